@@ -1,0 +1,9 @@
+#include "app/Catalogue.h"
+
+#include "app/IniFile.h"
+
+QString MessageText(const IniFile& languageFile, const QString& key) {
+    QString text = languageFile.Read(QStringLiteral("Const"), key);
+    text.replace(QStringLiteral("#13#10"), QStringLiteral("\r\n"));
+    return text;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// SIGTERM and SIGINT close the window in order (host released, log saved), as a logoff would.
+void CloseOnTerminationSignals(QWidget* window);

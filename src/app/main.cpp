@@ -1,0 +1,33 @@
+#include "app/SignalClose.h"
+#include "app/uMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Farovia"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Farovia"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppContext context;
+    context.programFolder = QApplication::applicationDirPath() + QLatin1Char('/');
+    context.arguments = QApplication::arguments().mid(1);
+
+    TFmMain main(std::move(context));
+    QObject::connect(&main, &TFmMain::Closed, &app, &QApplication::quit);
+    CloseOnTerminationSignals(&main);
+    main.show();
+
+    // For start-up measurements: FAROVIA_SHOWN_STAMP=1 prints when the window is first shown.
+    if (qEnvironmentVariableIsSet("FAROVIA_SHOWN_STAMP")) {
+        QTimer::singleShot(0, &main, [] {
+            std::fprintf(stderr, "shown %lld\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,26 @@
+#include "host/HostFactory.h"
+
+#include "host/ReplayHost.h"
+#include "host/training/TrainingHost.h"
+
+std::unique_ptr<HostAccess> CreateHostAccess(const HostChoice& choice, QString* failure) {
+    const QString kind = choice.kind.trimmed().toLower();
+    try {
+        if (kind.isEmpty() || kind == QLatin1String("training"))
+            return TrainingHost::FromFile(choice.scenarioPath);
+        if (kind == QLatin1String("replay"))
+            return ReplayHost::FromFile(choice.transcriptPath);
+        if (kind == QLatin1String("terminal"))
+            // The terminal's automation objects exist only on the agent's Windows workstation.
+            throw HostError(QStringLiteral(
+                "The reservation terminal's automation objects are not available on this machine"));
+        if (kind != QLatin1String("none"))
+            throw HostError(QStringLiteral("Unknown host \"%1\"").arg(choice.kind));
+        if (failure)
+            *failure = QStringLiteral("No host is configured");
+    } catch (const HostError& e) {
+        if (failure)
+            *failure = e.message();
+    }
+    return std::make_unique<NoHost>();
+}

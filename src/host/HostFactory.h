@@ -1,0 +1,19 @@
+#pragma once
+
+#include "host/HostAccess.h"
+
+#include <QString>
+
+#include <memory>
+
+// Which backend answers the program's host calls; chosen by the key `Host` of the settings
+// file's `System` section.
+struct HostChoice {
+    QString kind;           // "training" (default here), "replay", "terminal" or "none"
+    QString scenarioPath;   // training host: the scenario file
+    QString transcriptPath; // replay host: the transcript (a saved log)
+};
+
+// Creates the chosen backend. When it cannot be created, the result is NoHost (every call
+// fails) and `failure` says why; nothing is shown to the agent.
+std::unique_ptr<HostAccess> CreateHostAccess(const HostChoice& choice, QString* failure);

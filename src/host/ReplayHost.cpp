@@ -1,0 +1,93 @@
+#include "host/ReplayHost.h"
+
+#include "host/HostConversation.h"
+
+#include <QFile>
+
+ReplayHost::ReplayHost(const QStringList& transcriptLines) {
+    enum class Block { None, Entry, Request, Response } block = Block::None;
+    for (const QString& line : transcriptLines) {
+        if (line.startsWith(HostConversation::kErrorPrefix))
+            continue;
+        if (line == QLatin1String(">Request")) {
+            steps_.append({QStringLiteral("Request"), {}, {}, {}});
+            block = Block::Request;
+        } else if (line == QLatin1String(">Response") && block == Block::Request) {
+            block = Block::Response;
+        } else if (line.startsWith(QLatin1Char('>'))) {
+            steps_.append({line.mid(1), {}, {}, {}});
+            block = Block::Entry;
+        } else if (block == Block::Entry) {
+            steps_.last().lines.append(line);
+        } else if (block == Block::Request) {
+            steps_.last().request += line;
+        } else if (block == Block::Response) {
+            steps_.last().response += line;
+        }
+    }
+}
+
+std::unique_ptr<ReplayHost> ReplayHost::FromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw HostError(QStringLiteral("Cannot open the transcript ") + path);
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return std::make_unique<ReplayHost>(text.split(QLatin1Char('\n')));
+}
+
+void ReplayHost::Fail(const QString& message) {
+    if (mismatch_.isEmpty())
+        mismatch_ = message;
+    throw HostError(message);
+}
+
+void ReplayHost::MakeEntry(const QString& wrapped) {
+    const QString entry = UnwrapFormat(wrapped);
+    sent_.append(entry);
+    page_.clear();
+    if (!mismatch_.isEmpty())
+        Fail(mismatch_);
+    if (AtEnd())
+        Fail(QStringLiteral("Replay: the transcript has ended; sent \"%1\"").arg(entry));
+    const Step& step = steps_[next_];
+    if (step.entry != entry)
+        Fail(QStringLiteral("Replay: expected \"%1\", sent \"%2\"").arg(step.entry, entry));
+    page_ = step.lines;
+    ++next_;
+}
+
+int ReplayHost::NumResponseLines() { return int(page_.size()); }
+
+QString ReplayHost::ResponseLine(int index) {
+    if (index < 0 || index >= page_.size())
+        throw HostError(QStringLiteral("Replay: no response line %1").arg(index));
+    return page_[index];
+}
+
+QString ReplayHost::ExecuteXMLQuery(const QString& request, const QString&) {
+    sent_.append(QStringLiteral("Request"));
+    if (!mismatch_.isEmpty())
+        Fail(mismatch_);
+    if (AtEnd())
+        Fail(QStringLiteral("Replay: the transcript has ended; sent a structured query"));
+    const Step& step = steps_[next_];
+    if (step.entry != QLatin1String("Request"))
+        Fail(QStringLiteral("Replay: expected \"%1\", sent a structured query").arg(step.entry));
+    QString sentRequest = request;
+    sentRequest.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (step.request != sentRequest)
+        Fail(QStringLiteral("Replay: expected the request \"%1\", sent \"%2\"")
+                 .arg(step.request, sentRequest));
+    ++next_;
+    return step.response;
+}
+
+QStringList ReplayHost::Remaining() const {
+    QStringList rest;
+    for (qsizetype i = next_; i < steps_.size(); ++i)
+        rest.append(steps_[i].entry);
+    return rest;
+}

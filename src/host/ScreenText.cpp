@@ -1,0 +1,80 @@
+#include "host/ScreenText.h"
+
+#include "host/HostAccess.h"
+
+QString UnwrapFormat(const QString& wrapped) {
+    static const QString open = QStringLiteral("<FORMAT>");
+    static const QString close = QStringLiteral("</FORMAT>");
+    if (wrapped.startsWith(open) && wrapped.endsWith(close))
+        return wrapped.mid(open.size(), wrapped.size() - open.size() - close.size());
+    return wrapped;
+}
+
+QString CleanScreenText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("<SOM/>"), QStringLiteral(">"));
+    s.replace(QStringLiteral("<EOM/>"), QStringLiteral("<"));
+    s.replace(QStringLiteral("<TABSTOP/>"), QStringLiteral(";"));
+    s.replace(QStringLiteral("<CARRIAGE_RETURN/>"), QString());
+    s.replace(QStringLiteral("<PILLOW/>"), QStringLiteral("@"));
+    s.replace(QStringLiteral("--"), QStringLiteral("_"));
+    s.replace(QStringLiteral("//"), QStringLiteral("@"));
+    return s;
+}
+
+QString PadScreenLines(const QString& response) {
+    // The host's last row is the entry line of the screen; it is not part of what is sent back.
+    QStringList lines = ResponseLines(response);
+    if (!lines.isEmpty())
+        lines.removeLast();
+    QString screen;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = CleanScreenText(lines[i]);
+        if (i == 0)
+            screen += line.mid(1).leftJustified(63);
+        else
+            screen += line.leftJustified(64);
+    }
+    return screen;
+}
+
+QString BreakTags(const QString& text) {
+    QString s = text;
+    qsizetype pos = s.indexOf(QLatin1Char('>'));
+    while (pos >= 0 && pos + 1 < s.size()) {
+        if (s[pos + 1] == QLatin1Char('<')) {
+            s.insert(pos + 1, QStringLiteral("\r\n"));
+            pos += 2;
+        }
+        pos = s.indexOf(QLatin1Char('>'), pos + 1);
+    }
+    return s;
+}
+
+QString Cols(const QString& line, int a, int b) {
+    if (a < 1 || b < a)
+        return {};
+    return line.mid(a - 1, b - a + 1);
+}
+
+QString ColsFrom(const QString& line, int a) {
+    if (a < 1)
+        return line;
+    return line.mid(a - 1);
+}
+
+QStringList ResponseLines(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.isEmpty())
+        return {};
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t.split(QLatin1Char('\n'));
+}
+
+QStringList SplitText(const QString& text, const QString& separator) {
+    if (text.isEmpty())
+        return {};
+    return text.split(separator);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Host screen text: markup tags, plain markers, fixed columns.
+
+inline const QString kContinuationLine = QStringLiteral(")<SOM/>");
+
+// Tags replaced by plain markers: <SOM/> ">", <EOM/> "<", <TABSTOP/> ";", <CARRIAGE_RETURN/>
+// removed, <PILLOW/> "@"; then "--" becomes "_" and "//" becomes "@".
+QString CleanScreenText(const QString& text);
+
+// A host response as one fixed-width string: the first line (its leading marker dropped)
+// takes 63 columns, every further line 64; the last line of the split is dropped.
+QString PadScreenLines(const QString& response);
+
+// CR LF inserted between every ">" and a "<" that directly follows it.
+QString BreakTags(const QString& text);
+
+// Characters a to b (1-based, inclusive) of a line; only what is there past its end.
+QString Cols(const QString& line, int a, int b);
+// Characters from column a to the end of the line.
+QString ColsFrom(const QString& line, int a);
+
+// The lines of a host response or screen text, split at CR LF (a lone LF also ends a line).
+// A final line break does not add an empty last line.
+QStringList ResponseLines(const QString& text);
+
+// The pieces between occurrences of the separator, empty pieces included; an empty text gives
+// no pieces.
+QStringList SplitText(const QString& text, const QString& separator);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Prompts answered from a script; everything shown is recorded so tests can read it back.
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Shown {
+        QString kind; // "Information", "Warning", "Error", "Question" or "Dialog"
+        QString text; // the message, or the dialog's object name
+    };
+
+    void Information(QWidget*, const QString& text) override { shown.append({QStringLiteral("Information"), text}); }
+    void Warning(QWidget*, const QString& text) override { shown.append({QStringLiteral("Warning"), text}); }
+    void Error(QWidget*, const QString& text) override { shown.append({QStringLiteral("Error"), text}); }
+    // Takes the next scripted answer; a question nobody scripted is answered No and noted.
+    bool AskYesNo(QWidget*, const QString& text) override;
+    // Shows the dialog (its show handler runs), lets the next scripted handler work it, and
+    // returns its result. A dialog nobody scripted is cancelled.
+    int ExecDialog(QDialog& dialog) override;
+
+    // The texts shown of one kind, in order.
+    QStringList Texts(const QString& kind) const;
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    QList<std::function<void(QDialog&)>> dialogs;
+    QStringList unscripted; // questions and dialogs that had no scripted answer
+};
