@@ -1,0 +1,284 @@
+#include "components/ExStdCtrls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBrush>
+#include <QDebug>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+// ---------------------------------------------------------------------------------------------
+// The grid's view of the table: the table's rows and fields as they are, with the grid's titles,
+// alignments, read-only columns and cell colours laid over them.
+
+class TExDBGrid::GridModel : public QIdentityProxyModel {
+  public:
+    explicit GridModel(TExDBGrid* grid) : QIdentityProxyModel(grid), grid_(grid) {}
+
+    QString FieldName(int column) const {
+        return grid_->table_ ? grid_->table_->FieldNameAt(column) : QString();
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const TExGridColumn* column = grid_->ColumnOfField(FieldName(section));
+            if (column && !column->Title.isEmpty())
+                return column->Title;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags result = QIdentityProxyModel::flags(index);
+        const TExGridColumn* column = grid_->ColumnOfField(FieldName(index.column()));
+        if (grid_->readOnly_ || (column && column->ReadOnly))
+            result &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+        return result;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::BackgroundRole && grid_->cellColour_ && index.isValid()) {
+            // The handler reads the table; a failure there only leaves the cell unpainted.
+            try {
+                const QColor colour = grid_->cellColour_(index.row(), FieldName(index.column()));
+                if (colour.isValid())
+                    return QBrush(colour);
+            } catch (const DataSetError& error) {
+                qWarning().noquote() << error.Message();
+            }
+            return {};
+        }
+        if (role == Qt::TextAlignmentRole) {
+            const TExGridColumn* column = grid_->ColumnOfField(FieldName(index.column()));
+            if (column && column->Alignment != Qt::Alignment())
+                return QVariant::fromValue(column->Alignment);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+  private:
+    TExDBGrid* grid_;
+};
+
+// Cell painting and editing: a selected cell keeps the selection colour rather than the row
+// colour, and a string cell's editor takes no more characters than the field holds.
+class TExDBGrid::GridDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const QVariant maxLength = index.data(TExMemTable::MaxLengthRole);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength.isValid())
+            line->setMaxLength(maxLength.toInt());
+        return editor;
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected)
+            option->backgroundBrush = QBrush();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// TExDBGrid
+
+TExDBGrid::TExDBGrid(QWidget* parent) : QTableView(parent), gridModel_(new GridModel(this)) {
+    setModel(gridModel_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Opening and closing the table resets the model, and with it the header's sections.
+    connect(gridModel_, &QAbstractItemModel::modelReset, this, &TExDBGrid::ApplyColumns);
+}
+
+TExDBGrid::~TExDBGrid() = default;
+
+void TExDBGrid::SetDataSet(TExMemTable* table) {
+    disconnect(scrollConnection_);
+    table_ = table;
+    gridModel_->setSourceModel(table);
+    if (table)
+        scrollConnection_ =
+            connect(table, &TExMemTable::AfterScroll, this, &TExDBGrid::FollowTable);
+    ApplyColumns();
+}
+
+void TExDBGrid::SetColumns(const QList<TExGridColumn>& columns) {
+    columns_ = columns;
+    ApplyColumns();
+}
+
+void TExDBGrid::SetColumnReadOnly(int column, bool readOnly) {
+    if (column < 0 || column >= columns_.size())
+        return;
+    columns_[column].ReadOnly = readOnly;
+    viewport()->update();
+}
+
+void TExDBGrid::SetColumnVisible(int column, bool visible) {
+    if (column < 0 || column >= columns_.size())
+        return;
+    columns_[column].Visible = visible;
+    ApplyColumns();
+}
+
+void TExDBGrid::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    viewport()->update();
+}
+
+void TExDBGrid::SetCellColour(CellColourHandler handler) {
+    cellColour_ = std::move(handler);
+    viewport()->update();
+}
+
+const TExGridColumn* TExDBGrid::ColumnOfField(const QString& fieldName) const {
+    if (fieldName.isEmpty())
+        return nullptr;
+    for (const TExGridColumn& column : columns_)
+        if (column.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+void TExDBGrid::ApplyColumns() {
+    QHeaderView* header = horizontalHeader();
+    const int count = gridModel_->columnCount();
+    for (int field = 0; field < count; ++field)
+        setColumnHidden(field, !columns_.isEmpty());
+    if (!table_)
+        return;
+    int position = 0;
+    for (const TExGridColumn& column : columns_) {
+        const int field = table_->FindFieldIndex(column.FieldName);
+        if (field < 0) {
+            qWarning().noquote() << "grid" << objectName() << "has no field" << column.FieldName;
+            continue;
+        }
+        header->moveSection(header->visualIndex(field), position++);
+        setColumnHidden(field, !column.Visible);
+        if (column.Width > 0)
+            setColumnWidth(field, column.Width);
+    }
+}
+
+int TExDBGrid::FirstVisibleColumn() const {
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            return header->logicalIndex(visual);
+    return -1;
+}
+
+void TExDBGrid::FollowTable() {
+    if (!table_ || following_)
+        return;
+    const int row = table_->CurrentRow();
+    const QModelIndex current = currentIndex();
+    if (row < 0 || (current.isValid() && current.row() == row))
+        return;
+    const int column = current.isValid() ? current.column() : FirstVisibleColumn();
+    if (column < 0)
+        return;
+    following_ = true;
+    setCurrentIndex(gridModel_->index(row, column));
+    following_ = false;
+}
+
+void TExDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (following_ || !table_ || !current.isValid() || current.row() == table_->CurrentRow())
+        return;
+    // Only the agent's own moves carry the table along: the view also moves its current index by
+    // itself (on focus, on reset), and that must not post a record the program is still filling.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        return;
+    following_ = true;
+    try {
+        table_->MoveTo(current.row());
+    } catch (const DataSetError& error) {
+        qWarning().noquote() << error.Message();
+    }
+    following_ = false;
+}
+
+void TExDBGrid::MoveToNextCell() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = header->visualIndex(current.column()) + 1; visual < header->count();
+         ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column)) {
+            setCurrentIndex(gridModel_->index(current.row(), column));
+            return;
+        }
+    }
+    // Past the last column: the first cell of the next row; the last row adds no new one.
+    if (current.row() + 1 < gridModel_->rowCount())
+        setCurrentIndex(gridModel_->index(current.row() + 1, FirstVisibleColumn()));
+}
+
+void TExDBGrid::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState) {
+        MoveToNextCell();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TExDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    // The delegate closes a cell editor with SubmitModelCache when Enter ends the edit.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        MoveToNextCell();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TExComboBox
+
+TExComboBox::TExComboBox(QWidget* parent) : QComboBox(parent) {}
+
+QString TExComboBox::Value() const {
+    const int index = currentIndex();
+    if (index < 0)
+        value_.clear();
+    else if (itemValues_.isEmpty())
+        value_ = itemText(index);
+    else if (index < itemValues_.size())
+        value_ = itemValues_[index];
+    else {
+        qWarning().noquote() << "combo box" << objectName() << "has no value for item" << index;
+        value_.clear();
+    }
+    return value_;
+}
+
+void TExComboBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && tabOnArrow_ && !view()->isVisible() &&
+        shift != Qt::ShiftModifier) {
+        event->accept();
+        focusNextPrevChild(key == Qt::Key_Down);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && tabOnEnter_) {
+        event->accept();
+        focusNextPrevChild(true);
+    }
+}
