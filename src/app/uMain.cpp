@@ -10,6 +10,8 @@
 #include "host/HostFactory.h"
 #include "host/PnrQuery.h"
 #include "host/ScreenText.h"
+#include "void/uVoid.h"
+#include "void/uVoidNoPnr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -519,7 +521,17 @@ void TFmMain::BtnReLoadClick() { LoadPnrTickets(); }
 
 void TFmMain::BtnTktClick() {}
 
-void TFmMain::BtnVoidClick() {}
+void TFmMain::BtnVoidClick() {
+    // With a PNR the agent ticks its tickets; without one the ticket is typed in by number.
+    std::unique_ptr<QDialog> dialog;
+    if (!RecordLocator.isEmpty())
+        dialog = std::make_unique<TFmVoid>(*this, this);
+    else
+        dialog = std::make_unique<TFmVoidNoPNR>(*this, this);
+    ApplyFormCaptions(dialog.get());
+    if (Ask().ExecDialog(*dialog) == QDialog::Accepted)
+        cbTicketsChange();
+}
 
 void TFmMain::BtnRevalidateClick() {}
 
