@@ -6,6 +6,7 @@
 #include "app/Prompts.h"
 #include "app/TicketEntry.h"
 #include "app/VersionInfo.h"
+#include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "host/HostFactory.h"
 #include "host/PnrQuery.h"
@@ -519,7 +520,12 @@ void TFmMain::cbTicketsChange() {
 
 void TFmMain::BtnReLoadClick() { LoadPnrTickets(); }
 
-void TFmMain::BtnTktClick() {}
+void TFmMain::BtnTktClick() {
+    // The dialog adds the ticket to the list and shows it; its result leads nowhere else. It
+    // keeps the texts of its own layout.
+    TFmExchangeTkNo dialog(*this, this);
+    Ask().ExecDialog(dialog);
+}
 
 void TFmMain::BtnVoidClick() {
     // With a PNR the agent ticks its tickets; without one the ticket is typed in by number.

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/TicketNoDialog.h"
+
+// The ticket to revalidate, typed in by number when the ticket list is empty.
+class TFmRevalidateTkNo final : public TicketNoDialog {
+    Q_OBJECT
+  public:
+    explicit TFmRevalidateTkNo(TFmMain& main, QWidget* parent = nullptr);
+};
