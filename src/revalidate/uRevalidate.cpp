@@ -1,0 +1,311 @@
+#include "revalidate/uRevalidate.h"
+
+#include "app/Prompts.h"
+#include "app/uMain.h"
+#include "components/ExMemTable.h"
+#include "components/ExStdCtrls.h"
+#include "host/ScreenText.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIsSel = QStringLiteral("isSel");
+const QString kSegmentNumber = QStringLiteral("SegmentNumber");
+const QString kStatus = QStringLiteral("Status");
+const QString kFlight = QStringLiteral("Flight");
+const QString kCoupon = QStringLiteral("Coupon");
+const QString kNvb = QStringLiteral("NVB");
+const QString kNva = QStringLiteral("NVA");
+const QString kSt = QStringLiteral("ST");
+
+QFont ScreenFont(int pixels) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Screen text with its line ends as a text control keeps them.
+QString MemoText(const QString& screenText) {
+    QString text = screenText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+} // namespace
+
+TFmReValidate::TFmReValidate(TFmMain& main, QWidget* parent)
+    : QDialog(parent ? parent : &main), main_(main) {
+    setObjectName(QStringLiteral("FmReValidate"));
+    setWindowTitle(QStringLiteral("ETicket Revalidate"));
+    setFixedSize(690, 600);
+
+    gbDetail = new QGroupBox(QStringLiteral("Ticket Details"), this);
+    gbDetail->setObjectName(QStringLiteral("gbDetail"));
+
+    lbSelect = new QLabel(QStringLiteral("Select Coupon(s) to revalidate."), gbDetail);
+    lbSelect->setObjectName(QStringLiteral("lbSelect"));
+    QFont bold = lbSelect->font();
+    bold.setBold(true);
+    lbSelect->setFont(bold);
+    cbSelect = new QCheckBox(QStringLiteral("Select All"), gbDetail);
+    cbSelect->setObjectName(QStringLiteral("cbSelect"));
+    cbNVB = new QCheckBox(QStringLiteral("NVB"), gbDetail);
+    cbNVB->setObjectName(QStringLiteral("cbNVB"));
+    cbNVA = new QCheckBox(QStringLiteral("NVA"), gbDetail);
+    cbNVA->setObjectName(QStringLiteral("cbNVA"));
+
+    // The coupon table: one row per coupon of the display and one per conjunction marker.
+    tbSegment = new TExMemTable(this);
+    tbSegment->setObjectName(QStringLiteral("tbSegment"));
+    tbSegment->AddBooleanField(kIsSel);
+    tbSegment->AddStringField(kSegmentNumber, 10);
+    tbSegment->AddStringField(kStatus, 20);
+    tbSegment->AddStringField(kFlight, 100);
+    tbSegment->AddStringField(kCoupon, 10);
+    tbSegment->AddStringField(kNvb, 7);
+    tbSegment->AddStringField(kNva, 7);
+    tbSegment->AddStringField(QStringLiteral("NVB_O"), 7, true);
+    tbSegment->AddStringField(QStringLiteral("NVA_O"), 7);
+    tbSegment->AddStringField(kSt, 2);
+    tbSegment->SetBeforeEdit([this] { return tbSegmentBeforeEdit(); });
+
+    gdSegment = new TExDBGrid(gbDetail);
+    gdSegment->setObjectName(QStringLiteral("gdSegment"));
+    gdSegment->SetDataSet(tbSegment);
+    gdSegment->SetColumns({
+        {kIsSel, QStringLiteral(" "), 25, false},
+        {kSegmentNumber, QStringLiteral("Segment No"), 90, false},
+        {kStatus, {}, 60, true},
+        {kFlight, {}, 240, true},
+        {kCoupon, {}, 60, true},
+        {kNvb, {}, 62, false},
+        {kNva, {}, 62, false},
+    });
+    gdSegment->SetCellColour(
+        [this](int row, const QString& fieldName) { return gdSegmentCellColour(row, fieldName); });
+    gdSegment->verticalHeader()->setDefaultSectionSize(22);
+    gdSegment->verticalHeader()->setFixedWidth(14);
+    gdSegment->horizontalHeader()->setStretchLastSection(false);
+
+    LbPNR = new QLabel(QStringLiteral("PNR:"), this);
+    LbPNR->setObjectName(QStringLiteral("LbPNR"));
+    MmPNR = new QPlainTextEdit(this);
+    MmPNR->setObjectName(QStringLiteral("MmPNR"));
+    MmPNR->setReadOnly(true);
+    MmPNR->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MmPNR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MmPNR->setFont(ScreenFont(13));
+
+    lbDes = new QLabel(QStringLiteral("*OPEN or ARPT status  codes can be revalidated, any other "
+                                      "status must be  changed by airline permit validation."),
+                       this);
+    lbDes->setObjectName(QStringLiteral("lbDes"));
+    lbDes->setWordWrap(true);
+    cbConfirm = new QCheckBox(
+        QStringLiteral("I confirm that the plating carrier is allowed to revalidate."), this);
+    cbConfirm->setObjectName(QStringLiteral("cbConfirm"));
+
+    BtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    // Enter belongs to the grid (next cell); it must never send entries by itself.
+    BtnOk->setAutoDefault(false);
+    BtnCancel->setAutoDefault(false);
+
+    auto* choose = new QHBoxLayout;
+    choose->addWidget(lbSelect, 1);
+    choose->addWidget(cbSelect);
+    choose->addSpacing(12);
+    choose->addWidget(cbNVB);
+    choose->addWidget(cbNVA);
+    auto* detail = new QVBoxLayout(gbDetail);
+    detail->addLayout(choose);
+    detail->addWidget(gdSegment, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cbConfirm, 1);
+    buttons->addWidget(BtnOk);
+    buttons->addWidget(BtnCancel);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(gbDetail, 3);
+    outer->addWidget(LbPNR);
+    outer->addWidget(MmPNR, 2);
+    outer->addWidget(lbDes);
+    outer->addLayout(buttons);
+
+    connect(cbSelect, &QCheckBox::clicked, this, &TFmReValidate::cbSelectClick);
+    connect(cbNVB, &QCheckBox::clicked, this, [this] { cbNVBClick(cbNVB); });
+    connect(cbNVA, &QCheckBox::clicked, this, [this] { cbNVBClick(cbNVA); });
+    connect(BtnOk, &QPushButton::clicked, this, &TFmReValidate::BtnOkClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFmReValidate::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A window restored by the window system is not shown anew.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFmReValidate::ShowTableError(const QString& message) {
+    main_.Ask().Error(this, message);
+}
+
+void TFmReValidate::FormShow() {
+    try {
+        tbSegment->Close();
+        main_.cbTicketsChange();
+        const QString display = main_.MmLog->toPlainText();
+        if (!IsTicketDisplay(display))
+            return; // the table stays closed: nothing to revalidate
+        const QString pnr = main_.HostEntry(QStringLiteral("*R"), true);
+        MmPNR->setPlainText(MemoText(CleanScreenText(pnr)));
+        const QStringList displayLines = ResponseLines(display);
+        gbDetail->setTitle(DetailTitle(gbDetail->title(), displayLines.value(0)));
+        tbSegment->Open();
+        for (const CouponRow& row : ReadCouponRows(displayLines, ResponseLines(pnr)))
+            AppendRow(row);
+        // The last coupon is written too, so that the grid's edits of it go through BeforeEdit
+        // like those of every other row.
+        tbSegment->Post();
+    } catch (const DataSetError& error) {
+        ShowTableError(error.Message());
+    }
+}
+
+void TFmReValidate::AppendRow(const CouponRow& row) {
+    tbSegment->Append();
+    tbSegment->FieldByName(kIsSel).SetAsBoolean(false);
+    tbSegment->FieldByName(kSegmentNumber).SetAsString(row.segmentNumber);
+    if (IsConjunctionMarker(row.segmentNumber)) {
+        tbSegment->Post();
+        return;
+    }
+    tbSegment->FieldByName(kStatus).SetAsString(row.status);
+    tbSegment->FieldByName(kFlight).SetAsString(row.flight);
+    tbSegment->FieldByName(kCoupon).SetAsString(row.coupon);
+    tbSegment->FieldByName(kSt).SetAsString(row.st);
+}
+
+bool TFmReValidate::tbSegmentBeforeEdit() {
+    return !IsConjunctionMarker(tbSegment->FieldByName(kSegmentNumber).AsString());
+}
+
+QColor TFmReValidate::gdSegmentCellColour(int row, const QString& fieldName) const {
+    Q_UNUSED(fieldName); // the whole row takes one colour
+    if (IsRevalidatableStatus(tbSegment->TextAt(row, kStatus)))
+        return {};
+    return QColor(kGreyRow);
+}
+
+void TFmReValidate::cbSelectClick() {
+    try {
+        const bool ticked = cbSelect->isChecked();
+        tbSegment->First();
+        while (!tbSegment->Eof()) {
+            if (IsRevalidatableStatus(tbSegment->FieldByName(kStatus).AsString()) &&
+                tbSegment->Edit()) {
+                tbSegment->FieldByName(kIsSel).SetAsBoolean(ticked);
+                tbSegment->Post();
+            }
+            tbSegment->Next();
+        }
+    } catch (const DataSetError& error) {
+        ShowTableError(error.Message());
+    }
+}
+
+void TFmReValidate::cbNVBClick(QCheckBox* box) {
+    if (!tbSegment->Active())
+        return;
+    const QString field = box->objectName().mid(2);
+    const bool ticked = box->isChecked();
+    try {
+        tbSegment->First();
+        const QString source = tbSegment->FieldByName(field).AsString();
+        tbSegment->Next();
+        while (!tbSegment->Eof()) {
+            if (!IsConjunctionMarker(tbSegment->FieldByName(kSegmentNumber).AsString()) &&
+                tbSegment->Edit()) {
+                const QString value =
+                    ticked ? source
+                           : tbSegment->FieldByName(field + QStringLiteral("_O")).AsString();
+                tbSegment->FieldByName(field).SetAsString(value);
+                tbSegment->Post();
+            }
+            tbSegment->Next();
+        }
+        tbSegment->First();
+    } catch (const DataSetError& error) {
+        ShowTableError(error.Message());
+    }
+}
+
+QList<CouponRow> TFmReValidate::TableRows() {
+    QList<CouponRow> rows;
+    tbSegment->First();
+    while (!tbSegment->Eof()) {
+        CouponRow row;
+        row.isSel = tbSegment->FieldByName(kIsSel).AsBoolean();
+        row.segmentNumber = tbSegment->FieldByName(kSegmentNumber).AsString();
+        row.status = tbSegment->FieldByName(kStatus).AsString();
+        row.flight = tbSegment->FieldByName(kFlight).AsString();
+        row.coupon = tbSegment->FieldByName(kCoupon).AsString();
+        row.st = tbSegment->FieldByName(kSt).AsString();
+        row.nvb = tbSegment->FieldByName(kNvb).AsString();
+        row.nva = tbSegment->FieldByName(kNva).AsString();
+        rows.append(row);
+        tbSegment->Next();
+    }
+    return rows;
+}
+
+void TFmReValidate::BtnOkClick() {
+    if (!cbConfirm->isChecked()) {
+        main_.Ask().Information(this, main_.MessageText(QStringLiteral("RevalidateIssue")));
+        return;
+    }
+    try {
+        const QList<CouponRow> rows = TableRows();
+        switch (CheckRevalidation(rows)) {
+        case RevalidationCheck::SegmentMissing:
+            main_.Ask().Error(
+                this, main_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+                          main_.MessageText(QStringLiteral("InputSegmentNo")) + QLatin1Char('\r'));
+            return;
+        case RevalidationCheck::NothingTicked:
+            main_.Ask().Information(this,
+                                    main_.MessageText(QStringLiteral("ConfirmSelectTickets")));
+            return;
+        case RevalidationCheck::Ready:
+            break;
+        }
+        // One entry per ticked coupon; a refused coupon does not stop the others.
+        QString summary;
+        bool allRevalidated = true;
+        for (const PlannedEntry& planned : PlanRevalidation(rows, main_.SelectedTicketNo)) {
+            const QString response = main_.HostEntry(planned.entry, true);
+            summary += SummaryBlock(rows[planned.row], main_.Profile().IsFlightInfo, response,
+                                    main_.MessageText(QStringLiteral("RevalidateOK")));
+            if (!IsRevalidated(response))
+                allRevalidated = false;
+        }
+        main_.Ask().Information(this, summary);
+        if (allRevalidated)
+            accept();
+    } catch (const DataSetError& error) {
+        ShowTableError(error.Message());
+    }
+}
