@@ -11,7 +11,7 @@
 // file (booking, passengers, segments, tickets). It answers terminal entries and the current-PNR
 // structured query in the host's own screen layouts, and changes its state as a real host would.
 class TrainingHost final : public HostAccess {
-public:
+  public:
     // `today` is the host's business date (tickets "issued today" may be voided).
     explicit TrainingHost(const QJsonObject& scenario, QDate today = QDate::currentDate());
     ~TrainingHost() override;
@@ -25,7 +25,7 @@ public:
     QString ExecuteXMLQuery(const QString& request, const QString& applicationHeader) override;
     QString TrainingLabel() const override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

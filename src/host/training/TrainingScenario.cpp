@@ -1,0 +1,398 @@
+#include "host/training/TrainingScenario.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+
+namespace training {
+
+namespace {
+
+const std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+const QStringList kCouponStatuses = {
+    QStringLiteral("OPEN"), QStringLiteral("ARPT"), QStringLiteral("USED"), QStringLiteral("FLWN"),
+    QStringLiteral("VOID"), QStringLiteral("EXCH"), QStringLiteral("RFND"), QStringLiteral("CKIN"),
+    QStringLiteral("LFTD"), QStringLiteral("SUSP"), QStringLiteral("PRTD"), QStringLiteral("CLSD")};
+
+bool Matches(const QString& text, const QString& pattern) {
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    return re.match(text).hasMatch();
+}
+
+// Collects the problems of one scenario, each named by where it was found.
+class Reader {
+  public:
+    Reader(QDate today, QStringList* problems) : today_(today), problems_(problems) {}
+
+    void Problem(const QString& where, const QString& what) {
+        if (problems_)
+            problems_->append(where + QStringLiteral(": ") + what);
+    }
+
+    QString Text(const QJsonObject& o, const char* key, const QString& where,
+                 const QString& pattern = QString(), const QString& fallback = QString()) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return fallback;
+        if (!v.isString()) {
+            Problem(where, QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
+            return fallback;
+        }
+        const QString s = v.toString().toUpper();
+        // The terminal turns "--" and "//" into other characters; a text holding them would
+        // not read back as written.
+        if (s.contains(QLatin1String("--")) || s.contains(QLatin1String("//")))
+            Problem(where, QStringLiteral("\"%1\" holds \"--\" or \"//\"").arg(QLatin1String(key)));
+        if (!pattern.isEmpty() && !Matches(s, pattern))
+            Problem(where, QStringLiteral("\"%1\" is not in the form %2: \"%3\"")
+                               .arg(QLatin1String(key), pattern, s));
+        return s;
+    }
+
+    QString Required(const QJsonObject& o, const char* key, const QString& where,
+                     const QString& pattern = QString()) {
+        if (!o.contains(QLatin1String(key)))
+            Problem(where, QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+        return Text(o, key, where, pattern);
+    }
+
+    QDate Date(const QJsonObject& o, const char* key, const QString& where, bool required) {
+        const QString s = Text(o, key, where);
+        if (s.isEmpty()) {
+            if (required)
+                Problem(where, QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+            return {};
+        }
+        const QDate d = ParseDate(s);
+        if (!d.isValid())
+            Problem(where,
+                    QStringLiteral("\"%1\" is not a date: \"%2\"").arg(QLatin1String(key), s));
+        return d;
+    }
+
+    // "TODAY", "TODAY+N", "TODAY-N" or "YYYY-MM-DD".
+    QDate ParseDate(const QString& s) const {
+        static const QRegularExpression relative(QStringLiteral("^TODAY(?:([+-])(\\d{1,4}))?$"));
+        const auto m = relative.match(s);
+        if (m.hasMatch()) {
+            const int days = m.captured(2).toInt();
+            return today_.addDays(m.captured(1) == QLatin1String("-") ? -days : days);
+        }
+        return QDate::fromString(s, Qt::ISODate);
+    }
+
+    QStringList Lines(const QJsonObject& o, const char* key, const QString& where, int maxLength) {
+        QStringList out;
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return out;
+        if (!v.isArray()) {
+            Problem(where, QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key)));
+            return out;
+        }
+        const QJsonArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QString line = a.at(i).toString().toUpper();
+            const QString at = QStringLiteral("%1 %2 %3").arg(where, QLatin1String(key)).arg(i + 1);
+            if (!a.at(i).isString() || line.isEmpty() || line.size() > maxLength)
+                Problem(at, QStringLiteral("must be a text of 1 to %1 characters").arg(maxLength));
+            if (line.contains(QLatin1String("--")) || line.contains(QLatin1String("//")))
+                Problem(at, QStringLiteral("holds \"--\" or \"//\""));
+            out.append(line.left(maxLength));
+        }
+        return out;
+    }
+
+    QJsonArray Array(const QJsonObject& o, const char* key, const QString& where) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isUndefined() && !v.isArray())
+            Problem(where, QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key)));
+        return v.toArray();
+    }
+
+    Office ReadOffice(const QJsonObject& o) {
+        Office office;
+        const QString at = QStringLiteral("office");
+        office.pseudo = Text(o, "pseudo", at, QStringLiteral("[A-Z0-9]{4}"), office.pseudo);
+        office.agent = Text(o, "agent", at, QStringLiteral("[A-Z]{2}"), office.agent);
+        office.city = Text(o, "city", at, QStringLiteral("[A-Z]{3}"), office.city);
+        office.iso = Text(o, "iso", at, QStringLiteral("[A-Z]{2}"), office.iso);
+        office.iata = Text(o, "iata", at, QStringLiteral("\\d{8}"), office.iata);
+        return office;
+    }
+
+    Segment ReadSegment(const QJsonObject& o, const QString& at) {
+        Segment s;
+        s.carrier = Required(o, "carrier", at, QStringLiteral("[A-Z0-9]{2}"));
+        s.flight = Required(o, "flight", at, QStringLiteral("\\d{1,4}"));
+        s.bookingClass = Required(o, "class", at, QStringLiteral("[A-Z]"));
+        s.date = Date(o, "date", at, true);
+        s.board = Required(o, "board", at, QStringLiteral("[A-Z]{3}"));
+        s.off = Required(o, "off", at, QStringLiteral("[A-Z]{3}"));
+        s.status = Text(o, "status", at, QStringLiteral("[A-Z]{2}"), s.status);
+        s.seats = o.value(QLatin1String("seats")).toInt(1);
+        if (s.seats < 1 || s.seats > 9)
+            Problem(at, QStringLiteral("\"seats\" must be 1 to 9"));
+        s.departure = Required(o, "departure", at, QStringLiteral("\\d{4}"));
+        s.arrival = Required(o, "arrival", at, QStringLiteral("\\d{4}"));
+        s.arrivalDayOffset = o.value(QLatin1String("arrivalDayOffset")).toInt(0);
+        return s;
+    }
+
+    Coupon ReadCoupon(const QJsonObject& o, const QString& at, const QList<Segment>& segments) {
+        Coupon c;
+        // A coupon may be written as a copy of a PNR segment, with changes.
+        const int fromSegment = o.value(QLatin1String("segment")).toInt(0);
+        if (o.contains(QLatin1String("segment"))) {
+            if (fromSegment < 1 || fromSegment > segments.size()) {
+                Problem(
+                    at,
+                    QStringLiteral("\"segment\" %1 is not a segment of the PNR").arg(fromSegment));
+            } else {
+                const Segment& s = segments.at(fromSegment - 1);
+                c.carrier = s.carrier;
+                c.flight = s.flight;
+                c.bookingClass = s.bookingClass;
+                c.date = s.date;
+                c.board = s.board;
+                c.off = s.off;
+                c.time = s.departure;
+            }
+        }
+        const bool copied = fromSegment > 0;
+        auto field = [&](const char* key, const QString& pattern, const QString& current) {
+            if (o.contains(QLatin1String(key)) || !copied)
+                return Required(o, key, at, pattern);
+            return current;
+        };
+        c.carrier = field("carrier", QStringLiteral("[A-Z0-9]{2}"), c.carrier);
+        c.flight = field("flight", QStringLiteral("\\d{1,4}"), c.flight);
+        c.bookingClass = field("class", QStringLiteral("[A-Z]"), c.bookingClass);
+        if (o.contains(QLatin1String("date")) || !copied)
+            c.date = Date(o, "date", at, true);
+        c.board = field("board", QStringLiteral("[A-Z]{3}"), c.board);
+        c.off = field("off", QStringLiteral("[A-Z]{3}"), c.off);
+        c.time = field("time", QStringLiteral("\\d{4}"), c.time);
+        c.status = Text(o, "status", at, QString(), c.status);
+        if (!kCouponStatuses.contains(c.status))
+            Problem(at, QStringLiteral("unknown coupon status \"%1\"").arg(c.status));
+        c.segmentStatus = Text(o, "st", at, QStringLiteral("[A-Z]{2}"), c.segmentStatus);
+        c.fareBasis = Required(o, "fareBasis", at, QStringLiteral("[A-Z0-9/]{1,15}"));
+        const QDate nvb = Date(o, "nvb", at, false);
+        const QDate nva = Date(o, "nva", at, false);
+        c.nvb = nvb.isValid() ? DayMonth(nvb) : QString();
+        c.nva = nva.isValid() ? DayMonth(nva) : QString();
+        return c;
+    }
+
+    Ticket ReadTicket(const QJsonObject& o, const QString& at, const Scenario& scenario) {
+        Ticket t;
+        t.number = Required(o, "number", at, QStringLiteral("\\d{13}"));
+        t.name = Required(o, "name", at, QStringLiteral(".{1,33}"));
+        t.issued = Date(o, "issued", at, true);
+        t.fop = Text(o, "fop", at, QStringLiteral(".{1,34}"), t.fop);
+        t.pseudo = Text(o, "pseudo", at, QStringLiteral("[A-Z0-9]{4}"), scenario.office.pseudo);
+        const QString entry =
+            Text(o, "voidEntry", at, QStringLiteral("TRVE?"), QStringLiteral("TRV"));
+        t.voidNeedsTrve = entry == QLatin1String("TRVE");
+        t.inPnr = scenario.hasPnr && o.value(QLatin1String("inPnr")).toBool(true);
+
+        const QJsonArray coupons = Array(o, "coupons", at);
+        if (coupons.isEmpty() || coupons.size() > 16)
+            Problem(at, QStringLiteral("a ticket has 1 to 16 coupons"));
+        for (qsizetype i = 0; i < coupons.size(); ++i)
+            t.coupons.append(ReadCoupon(coupons.at(i).toObject(),
+                                        QStringLiteral("%1 coupon %2").arg(at).arg(i + 1),
+                                        scenario.pnr.segments));
+        if (o.value(QLatin1String("void")).toBool(false)) {
+            for (Coupon& c : t.coupons)
+                c.status = QStringLiteral("VOID");
+        }
+        t.plating = Text(o, "plating", at, QStringLiteral("[A-Z0-9]{2}"),
+                         t.coupons.isEmpty() ? QString() : t.coupons.first().carrier);
+        // The marker row between booklets shows the last three digits of the next booklet, so
+        // the booklets may differ only in those.
+        if (t.number.size() == 13 && t.number.right(3).toInt() + t.Booklets() - 1 > 999)
+            Problem(at, QStringLiteral("the booklets' numbers differ in more than three digits"));
+
+        const QJsonObject fare = o.value(QLatin1String("fare")).toObject();
+        t.fareCurrency =
+            Text(fare, "currency", at + QStringLiteral(" fare"), QStringLiteral("([A-Z]{3})?"));
+        t.fareAmount = Required(fare, "amount", at + QStringLiteral(" fare"),
+                                QStringLiteral("(\\d{1,6}(\\.\\d{1,2})?|IT|BT)"));
+        const QJsonObject equiv = o.value(QLatin1String("equiv")).toObject();
+        if (!equiv.isEmpty()) {
+            t.equivCurrency = Required(equiv, "currency", at + QStringLiteral(" equiv"),
+                                       QStringLiteral("[A-Z]{3}"));
+            t.equivAmount = Required(equiv, "amount", at + QStringLiteral(" equiv"),
+                                     QStringLiteral("\\d{1,7}(\\.\\d{1,2})?"));
+        }
+        if (t.fareCurrency.isEmpty() && t.equivCurrency.isEmpty())
+            t.currency = Required(o, "currency", at, QStringLiteral("[A-Z]{3}"));
+        const QJsonArray taxes = Array(o, "taxes", at);
+        for (qsizetype i = 0; i < taxes.size(); ++i) {
+            const QJsonObject x = taxes.at(i).toObject();
+            const QString where = QStringLiteral("%1 tax %2").arg(at).arg(i + 1);
+            Tax tax;
+            // A code begins with a letter, so that "60ZR5638YQ" reads back unambiguously.
+            tax.code = Required(x, "code", where, QStringLiteral("[A-Z][A-Z0-9]"));
+            tax.amount = Required(x, "amount", where, QStringLiteral("\\d{1,5}(\\.\\d{1,2})?"));
+            tax.paid = x.value(QLatin1String("paid")).toBool(false);
+            t.taxes.append(tax);
+        }
+        t.compactXt = Text(o, "xtForm", at, QStringLiteral("COMPACT|SPACED"),
+                           QStringLiteral("COMPACT")) == QLatin1String("COMPACT");
+        t.endorsements = Lines(o, "endorsements", at, 63);
+        t.fareCalc = Required(o, "fareCalc", at);
+        if (!t.fareCalc.contains(QLatin1String("END ROE")))
+            Problem(at, QStringLiteral("\"fareCalc\" must end with \"END ROE\" and the rate"));
+        t.recordLocator =
+            Text(o, "recordLocator", at, QStringLiteral("[A-Z0-9]{6}"), scenario.pnr.recordLocator);
+        const QJsonObject airline = o.value(QLatin1String("airlineLocator")).toObject();
+        t.airlineCarrier = Text(airline, "carrier", at, QStringLiteral("([A-Z0-9]{2})?"));
+        t.airlineLocator = Text(airline, "locator", at, QStringLiteral("([A-Z0-9]{6})?"));
+        return t;
+    }
+
+  private:
+    QDate today_;
+    QStringList* problems_;
+};
+
+} // namespace
+
+QString Ticket::BookletNumber(int index) const {
+    if (index == 0)
+        return number;
+    return QString::number(number.toULongLong() + qulonglong(index)).rightJustified(13, u'0');
+}
+
+bool Ticket::IsVoid() const {
+    return !coupons.isEmpty() && std::all_of(coupons.begin(), coupons.end(), [](const Coupon& c) {
+        return c.status == QLatin1String("VOID");
+    });
+}
+
+QString Ticket::PaymentCurrency() const {
+    if (!equivCurrency.isEmpty())
+        return equivCurrency;
+    return fareCurrency.isEmpty() ? currency : fareCurrency;
+}
+
+Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problems) {
+    Reader r(today, problems);
+    Scenario s;
+    s.title = json.value(QLatin1String("title")).toString().trimmed();
+    if (s.title.isEmpty())
+        r.Problem(QStringLiteral("scenario"), QStringLiteral("\"title\" is missing or empty"));
+    s.description = json.value(QLatin1String("description")).toString();
+    s.signedOut = json.value(QLatin1String("signedOut")).toBool(false);
+    s.office = r.ReadOffice(json.value(QLatin1String("office")).toObject());
+
+    const QJsonValue pnrValue = json.value(QLatin1String("pnr"));
+    s.hasPnr = pnrValue.isObject();
+    if (s.hasPnr) {
+        const QJsonObject o = pnrValue.toObject();
+        const QString at = QStringLiteral("pnr");
+        s.pnr.recordLocator = r.Text(o, "recordLocator", at, QStringLiteral("([A-Z0-9]{6})?"));
+        s.pnr.newRecordLocator = r.Text(o, "newRecordLocator", at, QStringLiteral("[A-Z0-9]{6}"),
+                                        s.pnr.newRecordLocator);
+        s.pnr.created = r.Date(o, "created", at, false);
+        if (!s.pnr.created.isValid())
+            s.pnr.created = today;
+        const QJsonArray passengers = r.Array(o, "passengers", at);
+        if (passengers.isEmpty())
+            r.Problem(at, QStringLiteral("a PNR has at least one passenger"));
+        for (qsizetype i = 0; i < passengers.size(); ++i) {
+            const QJsonObject p = passengers.at(i).toObject();
+            const QString where = QStringLiteral("passenger %1").arg(i + 1);
+            s.pnr.passengers.append({r.Required(p, "name", where, QStringLiteral("[A-Z]+/[A-Z ]+")),
+                                     p.value(QLatin1String("infant")).toBool(false)});
+        }
+        const QJsonArray segments = r.Array(o, "segments", at);
+        if (segments.size() > 99)
+            r.Problem(at, QStringLiteral("at most 99 segments"));
+        for (qsizetype i = 0; i < segments.size(); ++i)
+            s.pnr.segments.append(
+                r.ReadSegment(segments.at(i).toObject(), QStringLiteral("segment %1").arg(i + 1)));
+        s.pnr.phones = r.Lines(o, "phones", at, 58);
+        s.pnr.remarks = r.Lines(o, "remarks", at, 60);
+    } else if (!pnrValue.isUndefined() && !pnrValue.isNull()) {
+        r.Problem(QStringLiteral("scenario"), QStringLiteral("\"pnr\" is not an object"));
+    }
+
+    const QJsonArray tickets = r.Array(json, "tickets", QStringLiteral("scenario"));
+    QStringList numbers;
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        const QString at = QStringLiteral("ticket %1").arg(i + 1);
+        const Ticket t = r.ReadTicket(tickets.at(i).toObject(), at, s);
+        for (int b = 0; b < t.Booklets(); ++b) {
+            if (numbers.contains(t.BookletNumber(b)))
+                r.Problem(at, QStringLiteral("number %1 is used twice").arg(t.BookletNumber(b)));
+            numbers.append(t.BookletNumber(b));
+        }
+        s.tickets.append(t);
+    }
+    return s;
+}
+
+QString HostDate(QDate date) {
+    return DayMonth(date) + QString::number(date.year() % 100).rightJustified(2, u'0');
+}
+
+QString DayMonth(QDate date) {
+    if (!date.isValid())
+        return {};
+    return QString::number(date.day()).rightJustified(2, u'0') +
+           QLatin1String(kMonths[size_t(date.month() - 1)]);
+}
+
+QString ReadDayMonth(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})([A-Z]{3})(\\d{2})?$"));
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    const auto month = std::find_if(kMonths.begin(), kMonths.end(), [&](const char* name) {
+        return m.captured(2) == QLatin1String(name);
+    });
+    if (month == kMonths.end())
+        return {};
+    const int monthNumber = int(month - kMonths.begin()) + 1;
+    // Without a year, 29FEB is a date (of a leap year).
+    const int year = m.captured(3).isEmpty() ? 2000 : 2000 + m.captured(3).toInt();
+    const QDate date(year, monthNumber, m.captured(1).toInt());
+    return date.isValid() ? DayMonth(date) : QString();
+}
+
+QString SumAmounts(const QStringList& amounts) {
+    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
+    int decimals = 0;
+    for (const QString& a : amounts) {
+        const auto m = number.match(a.trimmed());
+        if (!m.hasMatch())
+            return {};
+        decimals = std::max(decimals, int(m.captured(2).size()));
+    }
+    qint64 scale = decimals == 2 ? 100 : decimals == 1 ? 10 : 1;
+    qint64 total = 0;
+    for (const QString& a : amounts) {
+        const auto m = number.match(a.trimmed());
+        QString fraction = m.captured(2);
+        while (fraction.size() < decimals)
+            fraction += u'0';
+        total +=
+            m.captured(1).toLongLong() * scale + (fraction.isEmpty() ? 0 : fraction.toLongLong());
+    }
+    if (decimals == 0)
+        return QString::number(total);
+    return QStringLiteral("%1.%2")
+        .arg(total / scale)
+        .arg(total % scale, decimals, 10, QLatin1Char('0'));
+}
+
+} // namespace training

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "host/training/TrainingScenario.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The training host's screens, rendered from the scenario's records as the terminal hands them
+// over: one text per screen row, markup tags kept. A row shorter than the screen's 64 columns
+// ends with the carriage-return tag; a full row carries none.
+namespace training {
+
+constexpr int kScreenColumns = 64;
+// Rows of one response page, the continuation line included.
+constexpr int kPageLines = 20;
+// Rows of the previous page that a further page repeats at its top.
+constexpr int kRepeatedLines = 2;
+
+// A response row: `text` is what the screen shows (at most 64 columns, markup allowed only where
+// the caller put it); the carriage-return tag is added when the row is shorter than the screen.
+QString ScreenRow(const QString& text);
+
+// Ticket number as printed: "297 2401 234567".
+QString GroupedTicketNumber(const QString& number);
+
+// "*TE/" display of a ticket.
+QStringList TicketDisplay(const Scenario& scenario, const Ticket& ticket);
+// "*R" display of the booking, the record locator line first.
+QStringList PnrDisplay(const Scenario& scenario);
+// "*HTE" list of the booking's electronic tickets, void ones included.
+QStringList TicketList(const Scenario& scenario);
+// Answer to the current-PNR structured query.
+QString CurrentPnrXml(const Scenario& scenario);
+// An error document of the structured query.
+QString QueryErrorXml(const QString& root, const QString& code, const QString& text);
+
+// Cuts a response into pages as the host does: every page but the last ends with the
+// continuation line; a further page starts with the last rows of the previous one. The first row
+// of new text on a further page is never one already shown on an earlier page, so that a reader
+// who drops the repeated rows at the top of a page finds exactly where the new text begins.
+QList<QStringList> Paginate(const QStringList& rows, int pageLines = kPageLines);
+
+} // namespace training
