@@ -8,9 +8,11 @@
 #include "app/VersionInfo.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
+#include "app/uRevalidateTkNo.h"
 #include "host/HostFactory.h"
 #include "host/PnrQuery.h"
 #include "host/ScreenText.h"
+#include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
 
@@ -539,7 +541,19 @@ void TFmMain::BtnVoidClick() {
         cbTicketsChange();
 }
 
-void TFmMain::BtnRevalidateClick() {}
+void TFmMain::BtnRevalidateClick() {
+    // Without a listed ticket the agent types the number in first; its dialog keeps the texts of
+    // its own layout.
+    if (cbTickets->count() == 0) {
+        TFmRevalidateTkNo lookup(*this, this);
+        if (Ask().ExecDialog(lookup) != QDialog::Accepted)
+            return;
+    }
+    TFmReValidate dialog(*this, this);
+    ApplyFormCaptions(&dialog);
+    if (Ask().ExecDialog(dialog) == QDialog::Accepted)
+        cbTicketsChange();
+}
 
 void TFmMain::BtnIniClick() {
     IniFile language(LanguagePath());
