@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <optional>
+
 DataSetError::DataSetError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 // ---------------------------------------------------------------------------------------------
@@ -54,6 +56,21 @@ QStringList SplitDelimitedNames(const QString& text, QChar delimiter) {
 // ---------------------------------------------------------------------------------------------
 // TExField
 
+namespace {
+
+// The words a Boolean is read from, without regard to case; an empty text is false.
+std::optional<bool> ParseBoolean(const QString& text) {
+    const QString word = text.trimmed().toLower();
+    if (word.isEmpty() || word == u"false" || word == u"f" || word == u"no" || word == u"n" ||
+        word == u"0")
+        return false;
+    if (word == u"true" || word == u"t" || word == u"yes" || word == u"y" || word == u"1")
+        return true;
+    return std::nullopt;
+}
+
+} // namespace
+
 QString TExField::FieldName() const {
     return table_->fields_[index_].name;
 }
@@ -87,14 +104,11 @@ bool TExField::AsBoolean() const {
     case TExFieldType::String:
         break;
     }
-    const QString text = value.toString();
-    const QChar first = text.isEmpty() ? QChar() : text[0].toUpper();
-    if (text.isEmpty() || first == u'F' || first == u'N' || first == u'0')
-        return false;
-    if (first == u'T' || first == u'Y' || first == u'1')
-        return true;
-    table_->Fail(
-        QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(text, FieldName()));
+    const std::optional<bool> parsed = ParseBoolean(value.toString());
+    if (!parsed)
+        table_->Fail(QStringLiteral("'%1' is not a valid boolean value for field '%2'")
+                         .arg(value.toString(), FieldName()));
+    return *parsed;
 }
 
 int TExField::AsInteger() const {
@@ -126,16 +140,15 @@ void TExField::SetAsString(const QString& value) {
         table_->Write(index_, value.isEmpty() ? QVariant() : QVariant(value.left(Size())));
         return;
     case TExFieldType::Boolean: {
-        const QString text = value.trimmed().toLower();
-        if (text.isEmpty())
+        if (value.trimmed().isEmpty()) {
             table_->Write(index_, QVariant());
-        else if (text == u"true" || text == u"t" || text == u"yes" || text == u"y" || text == u"1")
-            table_->Write(index_, true);
-        else if (text == u"false" || text == u"f" || text == u"no" || text == u"n" || text == u"0")
-            table_->Write(index_, false);
-        else
+            return;
+        }
+        const std::optional<bool> parsed = ParseBoolean(value);
+        if (!parsed)
             table_->Fail(QStringLiteral("'%1' is not a valid boolean value for field '%2'")
                              .arg(value, FieldName()));
+        table_->Write(index_, *parsed);
         return;
     }
     case TExFieldType::Integer: {
