@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ScriptedPrompts.h"
+#include "TestFolder.h"
+#include "app/uMain.h"
+#include "host/ReplayHost.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// Message texts of the test language file.
+inline const QString kError = QStringLiteral("Error");
+inline const QString kLengthError = QStringLiteral("Ticket number must have 13 or 14 digits");
+inline const QString kConfirmTickets = QStringLiteral("Void the ticked tickets?");
+inline const QString kConfirmTicket = QStringLiteral("Void this ticket?");
+inline const QString kSelectTickets = QStringLiteral("Please tick the tickets to void.");
+inline const QString kVoidOk = QStringLiteral("Ticket voided.");
+inline const QString kVoidFail = QStringLiteral("The host did not void the ticket.");
+
+// Host answers, as the terminal returns them.
+inline QStringList VoidAccepted(const QString& number) {
+    return {QStringLiteral("<SOM/>ELECTRONIC TICKET ") + number +
+            QStringLiteral(" CHANGED TO VOID STATUS<EOM/>")};
+}
+inline QStringList TrvRefused() {
+    return {QStringLiteral("<SOM/>UNABLE TO PROCESS - USE TRVE<EOM/>")};
+}
+// A two-line refusal whose markup, "--" and "//" show how it is cleaned.
+inline QStringList TrveRefused() {
+    return {QStringLiteral("<SOM/>UNABLE TO VOID--NOT ISSUED TODAY<CARRIAGE_RETURN/>"),
+            QStringLiteral("ISSUED 02MAR//SEE *TE<EOM/>")};
+}
+// TrveRefused() after CleanScreenText, as the summary shows it.
+inline const QString kTrveRefusedClean =
+    QStringLiteral(">UNABLE TO VOID_NOT ISSUED TODAY\r\nISSUED 02MAR@SEE *TE<\r\n");
+
+// One transcript step: ">" + entry, then the response lines.
+inline QStringList Step(const QString& entry, const QStringList& lines) {
+    return QStringList{QLatin1Char('>') + entry} + lines;
+}
+
+// A main window over a replay host, with a language file holding the texts above.
+struct VoidWindow {
+    explicit VoidWindow(const QStringList& transcript = {}) {
+        folder.Write(QStringLiteral("vardex.ini"), QStringLiteral("[System]\r\nLanguage=EN\r\n"));
+        folder.Write(QStringLiteral("EN.ini"),
+                     QStringLiteral("[FmVoid]\r\nCaption=Void tickets of the PNR\r\n"
+                                    "[FmVoidNoPNR]\r\nCaption=Void a ticket by number\r\n"
+                                    "[Const]\r\nError=%1\r\nTkNoLengthError=%2\r\n"
+                                    "ConfirmDeleteTickets=%3\r\nConfirmDeleteTicket=%4\r\n"
+                                    "ConfirmSelectTickets=%5\r\nVoidOK=%6\r\nVoidFail=%7\r\n")
+                         .arg(kError, kLengthError, kConfirmTickets, kConfirmTicket, kSelectTickets,
+                              kVoidOk, kVoidFail));
+        AppContext ctx;
+        ctx.programFolder = folder.Path();
+        ctx.prompts = &prompts;
+        auto replay = std::make_unique<ReplayHost>(transcript);
+        host = replay.get();
+        ctx.host = std::move(replay);
+        main = std::make_unique<TFmMain>(std::move(ctx));
+    }
+
+    ScriptedPrompts prompts;
+    TestFolder folder;
+    ReplayHost* host = nullptr;
+    std::unique_ptr<TFmMain> main;
+};

@@ -1,0 +1,363 @@
+// The void dialog of the open PNR and the main window's Void button, against transcripts.
+#include "VoidFixture.h"
+#include "app/Captions.h"
+#include "app/IniFile.h"
+#include "app/TicketEntry.h"
+#include "void/uVoid.h"
+#include "void/uVoidNoPnr.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kA = QStringLiteral("1572345678901");
+const QString kB = QStringLiteral("1572345678902");
+const QString kC = QStringLiteral("1572345678903");
+
+const QStringList kNames = {QStringLiteral("CHEN/MEIMS"), QStringLiteral("LIN/TAOMR"),
+                            QStringLiteral("WANG/YUMSTR")};
+
+// Lists tickets in the main window as its ticket load does: one entry per number, in order.
+void ListTickets(TFmMain& main, const QStringList& numbers) {
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString name = kNames.value(i, QStringLiteral("PAX/%1").arg(i));
+        main.AddTicket({name + QStringLiteral(" ") + numbers[i], numbers[i], name});
+    }
+}
+
+// Ticks rows by a pattern: "x" ticked, "." not.
+void Tick(TFmVoid& dialog, const QString& pattern) {
+    for (int i = 0; i < pattern.size(); ++i) {
+        dialog.ListView->topLevelItem(i)->setCheckState(
+            TFmVoid::ColCheck, pattern[i] == QLatin1Char('x') ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<Qt::CheckState> CheckStates(const TFmVoid& dialog) {
+    QList<Qt::CheckState> states;
+    for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i)
+        states.append(dialog.ListView->topLevelItem(i)->checkState(TFmVoid::ColCheck));
+    return states;
+}
+
+QString Block(const QString& number, const QString& outcome) {
+    return QStringLiteral("Ticket Number:") + number + QStringLiteral("\r\n") + outcome +
+           QStringLiteral("\r\n\r\n");
+}
+
+} // namespace
+
+class TestVoid : public QObject {
+    Q_OBJECT
+  private slots:
+    void listShowsTheMainWindowTickets();
+    void designTextsAreWrittenForTranslators();
+    void voidsTickedTickets_data();
+    void voidsTickedTickets();
+    void noTickedRowAsksFirstThenSendsNothing();
+    void answerNoSendsNothing();
+    void selectAllSetsEveryRow();
+    void selectAllOnAnEmptyList();
+    void cancelSendsNothing();
+    void voidButtonOpensTheDialogForThePnr_data();
+    void voidButtonOpensTheDialogForThePnr();
+};
+
+void TestVoid::listShowsTheMainWindowTickets() {
+    VoidWindow w;
+    ListTickets(*w.main, {kA, kB, kC});
+    TFmVoid dialog(*w.main);
+    QCOMPARE(dialog.ListView->topLevelItemCount(), 0); // filled when shown
+    dialog.show();
+    dialog.hide();
+    dialog.show(); // a second show does not list the tickets again
+
+    const QTreeWidgetItem* header = dialog.ListView->headerItem();
+    QCOMPARE(dialog.ListView->columnCount(), 4);
+    QCOMPARE(header->text(0), QStringLiteral(" "));
+    QCOMPARE(header->text(1), QStringLiteral("Name"));
+    QCOMPARE(header->text(2), QStringLiteral("Ticket Number"));
+    QCOMPARE(header->text(3), QStringLiteral("Status"));
+    QCOMPARE(dialog.ListView->columnWidth(0), 26);
+    QCOMPARE(dialog.ListView->columnWidth(1), 240);
+    QCOMPARE(dialog.ListView->columnWidth(2), 180);
+    QCOMPARE(dialog.ListView->columnWidth(3), 60);
+
+    QCOMPARE(dialog.ListView->topLevelItemCount(), 3);
+    const QStringList numbers = {kA, kB, kC};
+    for (int i = 0; i < 3; ++i) {
+        const QTreeWidgetItem* row = dialog.ListView->topLevelItem(i);
+        QCOMPARE(row->text(TFmVoid::ColName), kNames[i]);
+        QCOMPARE(row->text(TFmVoid::ColTicketNumber), numbers[i]);
+        QCOMPARE(row->text(TFmVoid::ColStatus), QString());
+        QCOMPARE(row->checkState(TFmVoid::ColCheck), Qt::Unchecked);
+        QVERIFY(row->flags() & Qt::ItemIsUserCheckable);
+        QVERIFY(!(row->flags() & Qt::ItemIsEditable));
+    }
+    QCOMPARE(w.host->SentEntries(), QStringList());
+}
+
+// "Write INI" writes a fresh dialog's texts: this finds every captioned control by its name.
+void TestVoid::designTextsAreWrittenForTranslators() {
+    VoidWindow w;
+    const QString path = w.folder.FilePath(QStringLiteral("template.ini"));
+    {
+        IniFile file(path);
+        TFmVoid list(*w.main);
+        TFmVoidNoPNR byNumber(*w.main);
+        WriteFormCaptions(&list, file);
+        WriteFormCaptions(&byNumber, file);
+        QVERIFY(file.Update());
+    }
+    const IniFile file(path);
+    const QString des = QStringLiteral(
+        "*E Tickets may only be voided on date of issue and must be at OPEN status.");
+    const QList<std::pair<QString, QString>> voidTexts = {
+        {QStringLiteral("Caption"), QStringLiteral("ETicket Void")},
+        {QStringLiteral("gbDetail"), QStringLiteral("Ticket Details")},
+        {QStringLiteral("lbSelect"), QStringLiteral("Select E-Ticket to void.")},
+        {QStringLiteral("cbSelectAll"), QStringLiteral("Select All")},
+        {QStringLiteral("lbDes"), des},
+        {QStringLiteral("BtnOk"), QStringLiteral("OK")},
+        {QStringLiteral("BtnCancel"), QStringLiteral("Cancel")}};
+    for (const auto& [key, text] : voidTexts)
+        QCOMPARE(file.Read(QStringLiteral("FmVoid"), key), text);
+    QCOMPARE(file.Keys(QStringLiteral("FmVoid")).size(), voidTexts.size());
+
+    const QList<std::pair<QString, QString>> byNumberTexts = {
+        {QStringLiteral("Caption"), QStringLiteral("ETicket Void")},
+        {QStringLiteral("lbInput"), QStringLiteral("Input E-Ticket Number to void.")},
+        {QStringLiteral("lbDes"), des},
+        {QStringLiteral("BtnOk"), QStringLiteral("OK")},
+        {QStringLiteral("BtnCancel"), QStringLiteral("Cancel")}};
+    for (const auto& [key, text] : byNumberTexts)
+        QCOMPARE(file.Read(QStringLiteral("FmVoidNoPNR"), key), text);
+    QCOMPARE(file.Keys(QStringLiteral("FmVoidNoPNR")).size(), byNumberTexts.size());
+}
+
+void TestVoid::voidsTickedTickets_data() {
+    QTest::addColumn<QStringList>("tickets");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("accepted");
+
+    const QString trvA = QStringLiteral("TRV/") + kA;
+    const QString trveA = QStringLiteral("TRVE/") + kA;
+    const QString trvB = QStringLiteral("TRV/") + kB;
+    const QString trveB = QStringLiteral("TRVE/") + kB;
+    const QString trvC = QStringLiteral("TRV/") + kC;
+
+    QTest::newRow("TRV/ accepted: no TRVE/")
+        << QStringList{kA} << QStringLiteral("x") << Step(trvA, VoidAccepted(kA))
+        << QStringList{trvA} << Block(kA, kVoidOk) << true;
+    QTest::newRow("TRV/ refused, TRVE/ accepted")
+        << QStringList{kA} << QStringLiteral("x")
+        << Step(trvA, TrvRefused()) + Step(trveA, VoidAccepted(kA)) << QStringList{trvA, trveA}
+        << Block(kA, kVoidOk) << true;
+    QTest::newRow("both refused: the TRVE/ response, cleaned")
+        << QStringList{kA} << QStringLiteral("x")
+        << Step(trvA, TrvRefused()) + Step(trveA, TrveRefused()) << QStringList{trvA, trveA}
+        << Block(kA, kTrveRefusedClean) << false;
+    QTest::newRow("TRVE/ unanswered: not voided")
+        << QStringList{kA} << QStringLiteral("x") << Step(trvA, TrvRefused()) + Step(trveA, {})
+        << QStringList{trvA, trveA} << Block(kA, QString()) << false;
+    QTest::newRow("two ticked, the second refused")
+        << QStringList{kA, kB} << QStringLiteral("xx")
+        << Step(trvA, VoidAccepted(kA)) + Step(trvB, TrvRefused()) + Step(trveB, TrveRefused())
+        << QStringList{trvA, trvB, trveB} << Block(kA, kVoidOk) + Block(kB, kTrveRefusedClean)
+        << false;
+    QTest::newRow("first refused, an unticked row skipped, the last voided")
+        << QStringList{kA, kB, kC} << QStringLiteral("x.x")
+        << Step(trvA, TrvRefused()) + Step(trveA, TrveRefused()) + Step(trvC, VoidAccepted(kC))
+        << QStringList{trvA, trveA, trvC} << Block(kA, kTrveRefusedClean) + Block(kC, kVoidOk)
+        << false;
+    QTest::newRow("three ticked, all voided")
+        << QStringList{kA, kB, kC} << QStringLiteral("xxx")
+        << Step(trvA, VoidAccepted(kA)) + Step(trvB, VoidAccepted(kB)) +
+               Step(trvC, VoidAccepted(kC))
+        << QStringList{trvA, trvB, trvC}
+        << Block(kA, kVoidOk) + Block(kB, kVoidOk) + Block(kC, kVoidOk) << true;
+}
+
+void TestVoid::voidsTickedTickets() {
+    QFETCH(QStringList, tickets);
+    QFETCH(QString, ticks);
+    QFETCH(QStringList, transcript);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, summary);
+    QFETCH(bool, accepted);
+
+    VoidWindow w(transcript);
+    ListTickets(*w.main, tickets);
+    w.prompts.answers << true;
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    Tick(dialog, ticks);
+    dialog.BtnOk->click();
+
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(w.host->SentEntries(), entries);
+    QVERIFY(w.host->AtEnd());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{kConfirmTickets});
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Information")), QStringList{summary});
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.isVisible(), !accepted);
+}
+
+void TestVoid::noTickedRowAsksFirstThenSendsNothing() {
+    VoidWindow w;
+    ListTickets(*w.main, {kA, kB});
+    w.prompts.answers << true;
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    dialog.BtnOk->click();
+
+    QCOMPARE(w.host->SentEntries(), QStringList());
+    QCOMPARE(w.prompts.shown.size(), 2);
+    QCOMPARE(w.prompts.shown[0].kind, QStringLiteral("Question"));
+    QCOMPARE(w.prompts.shown[0].text, kConfirmTickets);
+    QCOMPARE(w.prompts.shown[1].kind, QStringLiteral("Information"));
+    QCOMPARE(w.prompts.shown[1].text, kSelectTickets);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestVoid::answerNoSendsNothing() {
+    VoidWindow w;
+    ListTickets(*w.main, {kA, kB});
+    w.prompts.answers << false;
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    Tick(dialog, QStringLiteral("xx"));
+    dialog.BtnOk->click();
+
+    QCOMPARE(w.host->SentEntries(), QStringList());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{kConfirmTickets});
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Information")), QStringList());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(CheckStates(dialog), (QList<Qt::CheckState>{Qt::Checked, Qt::Checked}));
+}
+
+void TestVoid::selectAllSetsEveryRow() {
+    const QString trvA = QStringLiteral("TRV/") + kA;
+    const QString trvB = QStringLiteral("TRV/") + kB;
+    const QString trvC = QStringLiteral("TRV/") + kC;
+    VoidWindow w(Step(trvA, VoidAccepted(kA)) + Step(trvB, VoidAccepted(kB)) +
+                 Step(trvC, VoidAccepted(kC)));
+    ListTickets(*w.main, {kA, kB, kC});
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    Tick(dialog, QStringLiteral(".x."));
+
+    dialog.cbSelectAll->click();
+    QCOMPARE(CheckStates(dialog), QList<Qt::CheckState>(3, Qt::Checked));
+    dialog.cbSelectAll->click();
+    QCOMPARE(CheckStates(dialog), QList<Qt::CheckState>(3, Qt::Unchecked));
+    dialog.cbSelectAll->click();
+
+    w.prompts.answers << true;
+    dialog.BtnOk->click();
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(w.host->SentEntries(), (QStringList{trvA, trvB, trvC}));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestVoid::selectAllOnAnEmptyList() {
+    VoidWindow w;
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    dialog.cbSelectAll->click();
+    QCOMPARE(dialog.ListView->topLevelItemCount(), 0);
+    QVERIFY(dialog.cbSelectAll->isChecked());
+}
+
+void TestVoid::cancelSendsNothing() {
+    VoidWindow w;
+    ListTickets(*w.main, {kA});
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    Tick(dialog, QStringLiteral("x"));
+    dialog.BtnCancel->click();
+    QCOMPARE(w.host->SentEntries(), QStringList());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(w.prompts.shown.size(), 0);
+}
+
+void TestVoid::voidButtonOpensTheDialogForThePnr_data() {
+    QTest::addColumn<QString>("recordLocator");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QStringList>("entries");
+
+    const QString trvA = QStringLiteral("TRV/") + kA;
+    const QString showA = QStringLiteral("*TE/") + kA;
+    QTest::newRow("PNR open, voided: the ticket is shown again")
+        << QStringLiteral("K7Q2ZD") << QStringLiteral("FmVoid")
+        << QStringLiteral("Void tickets of the PNR") << true << QStringList{trvA, showA};
+    QTest::newRow("PNR open, cancelled")
+        << QStringLiteral("K7Q2ZD") << QStringLiteral("FmVoid")
+        << QStringLiteral("Void tickets of the PNR") << false << QStringList();
+    QTest::newRow("no record locator, voided by number")
+        << QString() << QStringLiteral("FmVoidNoPNR") << QStringLiteral("Void a ticket by number")
+        << true << QStringList{trvA, showA};
+    QTest::newRow("no record locator, cancelled")
+        << QString() << QStringLiteral("FmVoidNoPNR") << QStringLiteral("Void a ticket by number")
+        << false << QStringList();
+}
+
+void TestVoid::voidButtonOpensTheDialogForThePnr() {
+    QFETCH(QString, recordLocator);
+    QFETCH(QString, form);
+    QFETCH(QString, title);
+    QFETCH(bool, confirm);
+    QFETCH(QStringList, entries);
+
+    const QString display =
+        QStringLiteral("TKT: 157 2345 678901     NAME: CHEN/MEIMS                      ");
+    const QString voidDisplay = QStringLiteral("   VOID 02MAR");
+    VoidWindow w(confirm ? Step(QStringLiteral("TRV/") + kA, VoidAccepted(kA)) +
+                               Step(QStringLiteral("*TE/") + kA, {display, voidDisplay})
+                         : QStringList());
+    w.main->RecordLocator = recordLocator;
+    ListTickets(*w.main, {kA});
+    w.main->cbTickets->setCurrentIndex(0);
+
+    QString seenTitle;
+    w.prompts.answers << true;
+    w.prompts.dialogs << [&](QDialog& d) {
+        seenTitle = d.windowTitle();
+        if (!confirm) {
+            d.findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+            return;
+        }
+        if (auto* list = qobject_cast<TFmVoid*>(&d))
+            Tick(*list, QStringLiteral("x"));
+        else if (auto* byNumber = qobject_cast<TFmVoidNoPNR*>(&d))
+            byNumber->EdNo->setText(kA);
+        d.findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    };
+    w.main->BtnVoidClick();
+
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")), QStringList{form});
+    QCOMPARE(w.prompts.unscripted, QStringList());
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(w.host->SentEntries(), entries);
+    QVERIFY(w.host->AtEnd());
+    QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("   VOID ")), confirm);
+}
+
+QTEST_MAIN(TestVoid)
+#include "tst_void.moc"
