@@ -5,8 +5,16 @@
 #include <QFile>
 
 ReplayHost::ReplayHost(const QStringList& transcriptLines) {
+    // One log line may hold several lines (the XML of a structured query); the log window and
+    // the saved file show them as separate lines, and so they are read here.
+    QStringList lines;
+    for (const QString& text : transcriptLines) {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines += t.split(QLatin1Char('\n'));
+    }
     enum class Block { None, Entry, Request, Response } block = Block::None;
-    for (const QString& line : transcriptLines) {
+    for (const QString& line : lines) {
         if (line.startsWith(HostConversation::kErrorPrefix))
             continue;
         if (line == QLatin1String(">Request")) {
@@ -59,7 +67,9 @@ void ReplayHost::MakeEntry(const QString& wrapped) {
     ++next_;
 }
 
-int ReplayHost::NumResponseLines() { return int(page_.size()); }
+int ReplayHost::NumResponseLines() {
+    return int(page_.size());
+}
 
 QString ReplayHost::ResponseLine(int index) {
     if (index < 0 || index >= page_.size())

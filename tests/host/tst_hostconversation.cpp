@@ -1,0 +1,436 @@
+#include "HostFakes.h"
+
+#include "host/HostConversation.h"
+#include "host/PnrQuery.h"
+#include "host/ScreenText.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Pages = QList<QStringList>;
+
+const QString kCont = kContinuationLine;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A conversation on a scripted host that watches the given window side.
+struct Rig {
+    explicit Rig(Pages pages) : conversation(ui) {
+        auto scripted = std::make_unique<ScriptedHost>(std::move(pages), &ui);
+        host = scripted.get();
+        conversation.SetHost(std::move(scripted));
+    }
+    RecordingUi ui;
+    HostConversation conversation;
+    ScriptedHost* host = nullptr;
+};
+
+// The log of one entry whose pages were all read: the entry, then every page in full with
+// ">MD" before each further page.
+QStringList LogOfPages(const QString& entry, const Pages& pages, qsizetype pagesRead) {
+    QStringList log{QLatin1Char('>') + entry};
+    for (qsizetype i = 0; i < pagesRead; ++i) {
+        if (i > 0)
+            log.append(QStringLiteral(">MD"));
+        log += pages[i];
+    }
+    return log;
+}
+
+// Pages of 20 lines as a host sends a long list: each further page starts with the last five
+// lines of the page before it; every page but the last ends with the continuation line.
+Pages LongListing(int pageCount, QStringList* distinctLines) {
+    Pages pages;
+    QStringList previous;
+    int number = 0;
+    for (int p = 0; p < pageCount; ++p) {
+        QStringList page = p == 0 ? QStringList() : previous.mid(previous.size() - 5);
+        while (page.size() < 20) {
+            ++number;
+            const QString line = QStringLiteral("%1 TKT 0167%2").arg(number, 5).arg(number, 9);
+            page.append(line);
+            distinctLines->append(line);
+        }
+        previous = page;
+        if (p + 1 < pageCount)
+            page.append(kCont);
+        pages.append(page);
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestHostConversation : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void hostEntryPages_data();
+    void hostEntryPages();
+    void hostEntryJoinsLinesWithLineBreaks();
+    void secondPageExampleLogsBothPagesInFull();
+    void signIn_data();
+    void signIn();
+    void noHost();
+    void releasedHost();
+    void failureKeepsCollectedLines_data();
+    void failureKeepsCollectedLines();
+    void veryLongLine();
+    void thousandPages();
+    void busyExactlyDuringEntry();
+    void statusShowsEntryOnly();
+    void entriesAreWrapped();
+
+    void endTransaction_data();
+    void endTransaction();
+    void endTransactionWithoutHost();
+
+    void structuredQueryLogsBrokenXml();
+    void structuredQueryFailure_data();
+    void structuredQueryFailure();
+};
+
+void TestHostConversation::hostEntryPages_data() {
+    QTest::addColumn<Pages>("pages");
+    QTest::addColumn<bool>("followPages");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("sent");
+
+    const QString e = QStringLiteral("*HTE");
+    const QString md = QStringLiteral("MD");
+    const QString A = QStringLiteral("A"), B = QStringLiteral("B"), C = QStringLiteral("C"),
+                  D = QStringLiteral("D");
+
+    QTest::newRow("one page, tags kept")
+        << Pages{{QStringLiteral("<SOM/>TKT 1"), QStringLiteral("TKT 2<EOM/>")}} << true
+        << QStringList{QStringLiteral("<SOM/>TKT 1"), QStringLiteral("TKT 2<EOM/>")}
+        << QStringList{e};
+    QTest::newRow("continuation without following")
+        << Pages{{A, B, kCont}, {C}} << false << QStringList{A, B} << QStringList{e};
+    QTest::newRow("second page repeats the tail")
+        << Pages{{A, B, C, kCont}, {B, C, D, C}} << true << QStringList{A, B, C, D, C}
+        << QStringList{e, md};
+    QTest::newRow("page of seen lines, then another page")
+        << Pages{{A, B, C, kCont}, {B, C, kCont}, {C, D}} << true << QStringList{A, B, C, D}
+        << QStringList{e, md, md};
+    QTest::newRow("each later page starts with its new-line state cleared")
+        << Pages{{A, kCont}, {A, B, kCont}, {B, C}} << true << QStringList{A, B, C}
+        << QStringList{e, md, md};
+    QTest::newRow("duplicates compared without case")
+        << Pages{{QStringLiteral("Tkt a"), QStringLiteral("tkt B"), kCont},
+                 {QStringLiteral("TKT A"), QStringLiteral("TKT B"), QStringLiteral("tkt c")}}
+        << true
+        << QStringList{QStringLiteral("Tkt a"), QStringLiteral("tkt B"), QStringLiteral("tkt c")}
+        << QStringList{e, md};
+    QTest::newRow("seen line after a new one is kept")
+        << Pages{{A, B, kCont}, {A, D, A, B}} << true << QStringList{A, B, D, A, B}
+        << QStringList{e, md};
+    QTest::newRow("duplicates on the first page kept")
+        << Pages{{A, A, B}} << true << QStringList{A, A, B} << QStringList{e};
+    QTest::newRow("empty later page")
+        << Pages{{A, kCont}, {}} << true << QStringList{A} << QStringList{e, md};
+    QTest::newRow("continuation inside the page is skipped, no MD")
+        << Pages{{A, kCont, B}} << true << QStringList{A, B} << QStringList{e};
+    QTest::newRow("near-continuation is an ordinary line")
+        << Pages{{A, QStringLiteral(")<SOM/> ")}} << true
+        << QStringList{A, QStringLiteral(")<SOM/> ")} << QStringList{e};
+    QTest::newRow("cleaned continuation is an ordinary line")
+        << Pages{{A, QStringLiteral(")>")}} << true << QStringList{A, QStringLiteral(")>")}
+        << QStringList{e};
+    QTest::newRow("page of the continuation only")
+        << Pages{{kCont}, {A}} << true << QStringList{A} << QStringList{e, md};
+    QTest::newRow("no lines") << Pages{{}} << true << QStringList() << QStringList{e};
+}
+
+void TestHostConversation::hostEntryPages() {
+    QFETCH(Pages, pages);
+    QFETCH(bool, followPages);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, sent);
+
+    Rig rig(pages);
+    const QString result = rig.conversation.HostEntry(QStringLiteral("*HTE"), followPages);
+
+    QCOMPARE(ResponseLines(result), expected);
+    QCOMPARE(result, Joined(expected));
+    QCOMPARE(rig.host->sent, sent);
+    QCOMPARE(rig.ui.log, LogOfPages(QStringLiteral("*HTE"), pages, sent.size()));
+    QCOMPARE(rig.ui.signInBoxes, 0);
+}
+
+void TestHostConversation::hostEntryJoinsLinesWithLineBreaks() {
+    Rig rig(Pages{{QStringLiteral("<SOM/>*TE/1234"), QStringLiteral("NAME-DOE/J")}});
+    QCOMPARE(rig.conversation.HostEntry(QStringLiteral("*TE/1234"), false),
+             QStringLiteral("<SOM/>*TE/1234\r\nNAME-DOE/J\r\n"));
+}
+
+void TestHostConversation::secondPageExampleLogsBothPagesInFull() {
+    Rig rig(Pages{{S("A"), S("B"), S("C"), S(")<SOM/>")}, {S("B"), S("C"), S("D"), S("C")}});
+    QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), S("A\r\nB\r\nC\r\nD\r\nC\r\n"));
+    QCOMPARE(rig.ui.log, (QStringList{S(">*HTE"), S("A"), S("B"), S("C"), S(")<SOM/>"), S(">MD"),
+                                      S("B"), S("C"), S("D"), S("C")}));
+}
+
+void TestHostConversation::signIn_data() {
+    QTest::addColumn<Pages>("pages");
+    QTest::addColumn<bool>("followPages");
+
+    QTest::newRow("sign-in line") << Pages{{S("SIGN IN")}} << false;
+    QTest::newRow("sign-in line, following pages")
+        << Pages{{S("SIGN IN A"), S("NO AGENT SIGNED ON"), S(")<SOM/>")}, {S("MORE")}} << true;
+    QTest::newRow("sign-in with more text, not following")
+        << Pages{{S("SIGN IN REQUIRED"), S(")<SOM/>")}, {S("MORE")}} << false;
+}
+
+void TestHostConversation::signIn() {
+    QFETCH(Pages, pages);
+    QFETCH(bool, followPages);
+
+    Rig rig(pages);
+    QCOMPARE(rig.conversation.HostEntry(S("*R"), followPages), QString());
+    QCOMPARE(rig.ui.signInBoxes, 1);
+    QCOMPARE(rig.host->sent, QStringList{S("*R")});
+    QCOMPARE(rig.ui.log, (QStringList{S(">*R"), S("錯誤> Operation aborted")}));
+    QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));
+    QVERIFY(!rig.ui.busy);
+}
+
+void TestHostConversation::noHost() {
+    RecordingUi ui;
+    HostConversation conversation(ui); // no host given: the terminal is absent
+    QCOMPARE(conversation.HostEntry(S("*R"), true), QString());
+    QCOMPARE(ui.log.size(), 2);
+    QCOMPARE(ui.log[0], S(">*R"));
+    QVERIFY2(ui.log[1].startsWith(S("錯誤> ")), qPrintable(ui.log[1]));
+    QVERIFY(ui.log[1].size() > S("錯誤> ").size());
+    QCOMPARE(ui.BusyStates(), (QList<bool>{true, false}));
+    QCOMPARE(ui.signInBoxes, 0);
+}
+
+void TestHostConversation::releasedHost() {
+    Rig rig(Pages{{S("A")}, {S("B")}});
+    QCOMPARE(rig.conversation.HostEntry(S("*R"), true), S("A\r\n"));
+    rig.conversation.ReleaseHost(); // the scripted host is gone with it
+    rig.host = nullptr;
+    QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), QString());
+    QCOMPARE(rig.ui.log.mid(2, 1), QStringList{S(">*HTE")});
+    QCOMPARE(rig.ui.log.size(), 4);
+    QVERIFY(rig.ui.log[3].startsWith(S("錯誤> ")));
+    QVERIFY(!rig.ui.busy);
+}
+
+void TestHostConversation::failureKeepsCollectedLines_data() {
+    QTest::addColumn<Pages>("pages");
+    QTest::addColumn<int>("failAtPage");
+    QTest::addColumn<int>("failAtLine");
+    QTest::addColumn<int>("failOnEntry");
+    QTest::addColumn<bool>("stdException");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("log");
+
+    const Pages two{{S("A"), S("B"), S("C"), S(")<SOM/>")}, {S("C"), S("D"), S("E")}};
+    QTest::newRow("first page, third line")
+        << Pages{{S("A"), S("B"), S("C"), S("D")}} << 0 << 2 << -1 << false
+        << QStringList{S("A"), S("B")}
+        << QStringList{S(">*HTE"), S("A"), S("B"), S("錯誤> Terminal lost")};
+    QTest::newRow("first line") << Pages{{S("A")}} << 0 << 0 << -1 << false << QStringList()
+                                << QStringList{S(">*HTE"), S("錯誤> Terminal lost")};
+    QTest::newRow("second page") << two << 1 << 2 << -1 << false
+                                 << QStringList{S("A"), S("B"), S("C"), S("D")}
+                                 << QStringList{S(">*HTE"), S("A"),       S("B"),
+                                                S("C"),     S(")<SOM/>"), S(">MD"),
+                                                S("C"),     S("D"),       S("錯誤> Terminal lost")};
+    // The MD is logged after it was submitted; a refused MD leaves only the error.
+    QTest::newRow("MD refused") << two << -1 << -1 << 1 << false
+                                << QStringList{S("A"), S("B"), S("C")}
+                                << QStringList{S(">*HTE"),   S("A"),
+                                               S("B"),       S("C"),
+                                               S(")<SOM/>"), S("錯誤> Terminal failed on entry")};
+    QTest::newRow("entry refused") << two << -1 << -1 << 0 << false << QStringList()
+                                   << QStringList{S(">*HTE"), S("錯誤> Terminal failed on entry")};
+    QTest::newRow("error that is not a host error")
+        << Pages{{S("A"), S("B")}} << 0 << 1 << -1 << true << QStringList{S("A")}
+        << QStringList{S(">*HTE"), S("A"), S("錯誤> Terminal object went away")};
+}
+
+void TestHostConversation::failureKeepsCollectedLines() {
+    QFETCH(Pages, pages);
+    QFETCH(int, failAtPage);
+    QFETCH(int, failAtLine);
+    QFETCH(int, failOnEntry);
+    QFETCH(bool, stdException);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, log);
+
+    Rig rig(pages);
+    rig.host->failAtPage = failAtPage;
+    rig.host->failAtLine = failAtLine;
+    rig.host->failOnEntry = failOnEntry;
+    rig.host->failWithStdException = stdException;
+    QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), Joined(expected));
+    QCOMPARE(rig.ui.log, log);
+    QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));
+    QCOMPARE(rig.ui.signInBoxes, 0);
+}
+
+void TestHostConversation::veryLongLine() {
+    QString line;
+    for (int i = 0; i < 1000; ++i)
+        line += QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('.'));
+    QCOMPARE(line.size(), 10000);
+    Rig rig(Pages{{line, S(")<SOM/>")}, {line}});
+    const QString result = rig.conversation.HostEntry(S("*TE/1234"), true);
+    QCOMPARE(result, line + S("\r\n"));
+    QCOMPARE(rig.ui.log, (QStringList{S(">*TE/1234"), line, S(")<SOM/>"), S(">MD"), line}));
+}
+
+void TestHostConversation::thousandPages() {
+    QStringList distinct;
+    const Pages pages = LongListing(1000, &distinct);
+    Rig rig(pages);
+    const QString result = rig.conversation.HostEntry(S("*HTE"), true);
+    QCOMPARE(ResponseLines(result), distinct);
+    QCOMPARE(distinct.size(), 20 + 999 * 15);
+    QCOMPARE(rig.host->sent.size(), 1000);
+    QCOMPARE(rig.host->sent.count(S("MD")), 999);
+    QCOMPARE(rig.ui.log.size(), 1 + 1000 * 20 + 999 * 2);
+    QVERIFY(rig.host->next == pages.size());
+}
+
+void TestHostConversation::busyExactlyDuringEntry() {
+    Rig rig(Pages{{S("A"), S(")<SOM/>")}, {S("B")}, {S("C")}});
+    rig.conversation.HostEntry(S("*HTE"), true);
+    rig.conversation.HostEntry(S("*R"), false);
+
+    // Every call on the terminal happened while the animation was showing ...
+    QCOMPARE(rig.host->callsWhileIdle, 0);
+    QCOMPARE(rig.host->sent, (QStringList{S("*HTE"), S("MD"), S("*R")}));
+    // ... it was shown before the entry was logged and hidden after its last line.
+    QCOMPARE(rig.ui.trace,
+             (QStringList{S("busy on"), S("log >*HTE"), S("status >*HTE"), S("log A"),
+                          S("log )<SOM/>"), S("log >MD"), S("log B"), S("busy off"), S("busy on"),
+                          S("log >*R"), S("status >*R"), S("log C"), S("busy off")}));
+    QVERIFY(!rig.ui.busy);
+}
+
+void TestHostConversation::statusShowsEntryOnly() {
+    Rig rig(Pages{{S("A"), S(")<SOM/>")}, {S("B")}, {S("SIGN IN")}});
+    rig.conversation.HostEntry(S("*HTE"), true);
+    rig.conversation.HostEntry(S("*R"), true);
+    QCOMPARE(rig.ui.status, (QStringList{S(">*HTE"), S(">*R")}));
+}
+
+void TestHostConversation::entriesAreWrapped() {
+    Rig rig(Pages{{S("A"), S(")<SOM/>")}, {S("B")}});
+    rig.conversation.HostEntry(S("*TE/0161234567890"), true);
+    QCOMPARE(rig.host->wrapped,
+             (QStringList{S("<FORMAT>*TE/0161234567890</FORMAT>"), S("<FORMAT>MD</FORMAT>")}));
+}
+
+void TestHostConversation::endTransaction_data() {
+    QTest::addColumn<Pages>("pages");
+    QTest::addColumn<int>("erCount");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList ended{S("<SOM/>ER"), S("K7YT2M/WS QSBSB DCHE 12AUG"), S("1.1DOE/JOHN MR")};
+    const QStringList refused{S("<SOM/>ER"), S("CHECK SEGMENT CONTINUITY"), S("ABCDEFG/")};
+    const QStringList refusedAgain{S("<SOM/>ER"), S("UNABLE - RETRY")};
+
+    QTest::newRow("ended at once, second line") << Pages{ended} << 1 << Joined(ended);
+    QTest::newRow("ended on the first line") << Pages{{S("ABC123/WS")}} << 1 << S("ABC123/WS\r\n");
+    QTest::newRow("ended on the third line")
+        << Pages{{S("A"), S("B"), S("XYZ789/")}} << 1 << S("A\r\nB\r\nXYZ789/\r\n");
+    QTest::newRow("never ended") << Pages{refused, refused, refusedAgain} << 3
+                                 << Joined(refusedAgain);
+    QTest::newRow("ended on the third attempt")
+        << Pages{refused, refusedAgain, ended} << 3 << Joined(ended);
+    QTest::newRow("ended on the second attempt") << Pages{refused, ended} << 2 << Joined(ended);
+    QTest::newRow("slash on the fourth line only")
+        << Pages{{S("A"), S("B"), S("C"), S("ABC123/")}, {S("A")}, {S("B")}} << 3 << S("B\r\n");
+    QTest::newRow("slash in column 6 or 8")
+        << Pages{{S("ABCDE/"), S("ABCDEFG/")}, {S("A")}, {S("B")}} << 3 << S("B\r\n");
+    QTest::newRow("no lines is a failed attempt")
+        << Pages{{}, {}, {S("ABC123/")}} << 3 << S("ABC123/\r\n");
+    QTest::newRow("no lines three times") << Pages{{}, {}, {}} << 3 << QString();
+    QTest::newRow("ended on a later page")
+        << Pages{{S("A"), S(")<SOM/>")}, {S("B"), S("ABC123/")}} << 1 << S("A\r\nB\r\nABC123/\r\n");
+}
+
+void TestHostConversation::endTransaction() {
+    QFETCH(Pages, pages);
+    QFETCH(int, erCount);
+    QFETCH(QString, expected);
+
+    Rig rig(pages);
+    QCOMPARE(rig.conversation.EndTransaction(), expected);
+    QCOMPARE(rig.host->sent.count(S("ER")), erCount);
+    QCOMPARE(rig.ui.log.count(S(">ER")), erCount);
+}
+
+void TestHostConversation::endTransactionWithoutHost() {
+    RecordingUi ui;
+    HostConversation conversation(ui);
+    QCOMPARE(conversation.EndTransaction(), QString());
+    QCOMPARE(ui.log.count(S(">ER")), 3);
+    QCOMPARE(ui.log.size(), 6);
+    for (int i = 1; i < 6; i += 2)
+        QVERIFY(ui.log[i].startsWith(S("錯誤> ")));
+    QVERIFY(!ui.busy);
+}
+
+void TestHostConversation::structuredQueryLogsBrokenXml() {
+    Rig rig(Pages{});
+    rig.host->queryResponse =
+        S("<AgencyPNRBFDisplay_7_8><PNRBFRetrieve><GenPNRInfo><RecLoc>K7YT2M</RecLoc>"
+          "</GenPNRInfo></PNRBFRetrieve></AgencyPNRBFDisplay_7_8>");
+
+    QCOMPARE(rig.conversation.StructuredQuery(kCurrentPnrRequest), rig.host->queryResponse);
+
+    QCOMPARE(rig.host->requests, QStringList{kCurrentPnrRequest});
+    QCOMPARE(rig.host->headers,
+             QStringList{S("<Application><VendorId>KORV</VendorId><VendorType>G</VendorType>"
+                           "<SourceId>DELMAQ</SourceId><SourceType>G</SourceType></Application>")});
+    QCOMPARE(rig.ui.log.size(), 4);
+    QCOMPARE(rig.ui.log[0], S(">Request"));
+    QCOMPARE(ResponseLines(rig.ui.log[1]),
+             (QStringList{S("<AgencyPNRBFDisplay_7_8>  <PNRBFRetrieveMods>    <CurrentPNR />  "
+                            "</PNRBFRetrieveMods>"),
+                          S("</AgencyPNRBFDisplay_7_8>")}));
+    QCOMPARE(rig.ui.log[2], S(">Response"));
+    QCOMPARE(ResponseLines(rig.ui.log[3]),
+             (QStringList{S("<AgencyPNRBFDisplay_7_8>"), S("<PNRBFRetrieve>"), S("<GenPNRInfo>"),
+                          S("<RecLoc>K7YT2M</RecLoc>"), S("</GenPNRInfo>"), S("</PNRBFRetrieve>"),
+                          S("</AgencyPNRBFDisplay_7_8>")}));
+    QCOMPARE(rig.ui.signInBoxes, 0);
+}
+
+void TestHostConversation::structuredQueryFailure_data() {
+    QTest::addColumn<bool>("noHost");
+    QTest::newRow("query object fails") << false;
+    QTest::newRow("no host") << true;
+}
+
+void TestHostConversation::structuredQueryFailure() {
+    QFETCH(bool, noHost);
+    Rig rig(Pages{});
+    rig.host->queryFails = true;
+    rig.host->queryResponse = S("<NotReturned/>");
+    if (noHost)
+        rig.conversation.ReleaseHost();
+
+    QCOMPARE(rig.conversation.StructuredQuery(kCurrentPnrRequest), QString());
+    QCOMPARE(rig.ui.log.size(), 3);
+    QCOMPARE(rig.ui.log[0], S(">Request"));
+    QCOMPARE(rig.ui.log[1], BreakTags(kCurrentPnrRequest));
+    QVERIFY2(rig.ui.log[2].startsWith(S("錯誤> ")), qPrintable(rig.ui.log[2]));
+    if (!noHost)
+        QCOMPARE(rig.ui.log[2], S("錯誤> Query object unusable"));
+}
+
+QTEST_GUILESS_MAIN(TestHostConversation)
+#include "tst_hostconversation.moc"

@@ -1,0 +1,282 @@
+#include "HostFakes.h"
+#include "TestFolder.h"
+
+#include "host/HostConversation.h"
+#include "host/HostFactory.h"
+#include "host/PnrQuery.h"
+#include "host/ReplayHost.h"
+#include "host/ScreenText.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A conversation playing a transcript; the replay host stays reachable for its checks.
+struct Replay {
+    explicit Replay(const QStringList& transcript)
+        : Replay(std::make_unique<ReplayHost>(transcript)) {}
+    explicit Replay(std::unique_ptr<ReplayHost> replayHost) : conversation(ui) {
+        host = replayHost.get();
+        conversation.SetHost(std::move(replayHost));
+    }
+    RecordingUi ui;
+    HostConversation conversation;
+    ReplayHost* host = nullptr;
+};
+
+const QString kPnrResponse =
+    S("<AgencyPNRBFDisplay_7_8><PNRBFRetrieve><GenPNRInfo><RecLoc>K7YT2M</RecLoc></GenPNRInfo>"
+      "<AirSeg><Status>HK</Status></AirSeg></PNRBFRetrieve></AgencyPNRBFDisplay_7_8>");
+
+// One load of a ticket list as the program logs it: the PNR query, a two-page list with an
+// error line in between, and a ticket display.
+QStringList RecordedLoad() {
+    return {S(">Request"),
+            S("<AgencyPNRBFDisplay_7_8>  <PNRBFRetrieveMods>    <CurrentPNR />  "
+              "</PNRBFRetrieveMods>"),
+            S("</AgencyPNRBFDisplay_7_8>"),
+            S(">Response"),
+            S("<AgencyPNRBFDisplay_7_8>"),
+            S("<PNRBFRetrieve>"),
+            S("<GenPNRInfo>"),
+            S("<RecLoc>K7YT2M</RecLoc>"),
+            S("</GenPNRInfo>"),
+            S("<AirSeg>"),
+            S("<Status>HK</Status>"),
+            S("</AirSeg>"),
+            S("</PNRBFRetrieve>"),
+            S("</AgencyPNRBFDisplay_7_8>"),
+            S(">*HTE"),
+            S("<SOM/>TKT 0161234567890 DOE/JOHN"),
+            S("TKT 0161234567891 DOE/JANE"),
+            S(")<SOM/>"),
+            S(">MD"),
+            S("TKT 0161234567891 DOE/JANE"),
+            S("TKT 0161234567892 DOE/JIM<EOM/>"),
+            S(">*TE/0161234567890"),
+            S("錯誤> Terminal lost"),
+            S(">*TE/0161234567890"),
+            S("<SOM/>TKT: 016 1234 567890     NAME: DOE/JOHN"),
+            S("NAME REF: 1"),
+            S("FOP:CHECK")};
+}
+
+// Log lines as the log window shows them: a text of several lines becomes several lines.
+QStringList Flattened(const QStringList& log) {
+    QStringList lines;
+    for (const QString& text : log)
+        lines += ResponseLines(text);
+    return lines;
+}
+
+} // namespace
+
+class TestReplayHost : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void playsEntriesAndPages();
+    void pagesNotFollowed();
+    void mismatchStops_data();
+    void mismatchStops();
+    void entryAfterTheEnd();
+    void structuredQueryRebuildsXml();
+    void structuredQueryMismatch();
+    void errorLinesPassedOver();
+    void recordedConversationReplays();
+    void savedLogFileReplays_data();
+    void savedLogFileReplays();
+    void missingLogFile();
+    void emptyTranscript();
+};
+
+void TestReplayHost::playsEntriesAndPages() {
+    Replay r({S(">*HTE"), S("<SOM/>A"), S("B"), S(")<SOM/>"), S(">MD"), S("B"), S("C<EOM/>"),
+              S(">*R"), S("1.1DOE/JOHN")});
+    QCOMPARE(r.host->Remaining(), (QStringList{S("*HTE"), S("MD"), S("*R")}));
+    QCOMPARE(r.conversation.HostEntry(S("*HTE"), true), S("<SOM/>A\r\nB\r\nC<EOM/>\r\n"));
+    QCOMPARE(r.host->Remaining(), QStringList{S("*R")});
+    QVERIFY(!r.host->AtEnd());
+    QCOMPARE(r.conversation.HostEntry(S("*R"), true), S("1.1DOE/JOHN\r\n"));
+    QCOMPARE(r.host->SentEntries(), (QStringList{S("*HTE"), S("MD"), S("*R")}));
+    QCOMPARE(r.host->Mismatch(), QString());
+    QVERIFY(r.host->AtEnd());
+    QCOMPARE(r.host->Remaining(), QStringList());
+    // The conversation's own log is the transcript again.
+    QCOMPARE(r.ui.log, (QStringList{S(">*HTE"), S("<SOM/>A"), S("B"), S(")<SOM/>"), S(">MD"),
+                                    S("B"), S("C<EOM/>"), S(">*R"), S("1.1DOE/JOHN")}));
+}
+
+void TestReplayHost::pagesNotFollowed() {
+    Replay r({S(">*HTE"), S("A"), S(")<SOM/>"), S(">MD"), S("B")});
+    QCOMPARE(r.conversation.HostEntry(S("*HTE"), false), S("A\r\n"));
+    QCOMPARE(r.host->SentEntries(), QStringList{S("*HTE")});
+    QVERIFY(!r.host->AtEnd());
+    QCOMPARE(r.host->Remaining(), QStringList{S("MD")});
+}
+
+void TestReplayHost::mismatchStops_data() {
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("other entry") << S("*HTE") << S("*R");
+    QTest::newRow("entry with other case") << S("*r") << S("*R");
+    QTest::newRow("entry with a blank") << S("*R ") << S("*R");
+}
+
+void TestReplayHost::mismatchStops() {
+    QFETCH(QString, sent);
+    QFETCH(QString, expected);
+
+    Replay r({S(">*R"), S("1.1DOE/JOHN"), S(">*HTE"), S("TKT 1")});
+    QCOMPARE(r.conversation.HostEntry(sent, true), QString());
+
+    const QString mismatch = r.host->Mismatch();
+    QVERIFY2(mismatch.contains(QLatin1Char('"') + expected + QLatin1Char('"')),
+             qPrintable(mismatch));
+    QVERIFY2(mismatch.contains(QLatin1Char('"') + sent + QLatin1Char('"')), qPrintable(mismatch));
+    QCOMPARE(r.ui.log, (QStringList{QLatin1Char('>') + sent, S("錯誤> ") + mismatch}));
+
+    // The replay stays stopped: even the expected entry gets nothing now.
+    QCOMPARE(r.conversation.HostEntry(expected, true), QString());
+    QCOMPARE(r.host->Mismatch(), mismatch);
+    QCOMPARE(r.host->SentEntries(), (QStringList{sent, expected}));
+    QVERIFY(!r.host->AtEnd());
+    QCOMPARE(r.host->Remaining(), (QStringList{S("*R"), S("*HTE")}));
+}
+
+void TestReplayHost::entryAfterTheEnd() {
+    Replay r({S(">*R"), S("1.1DOE/JOHN")});
+    r.conversation.HostEntry(S("*R"), true);
+    QVERIFY(r.host->AtEnd());
+    QCOMPARE(r.conversation.HostEntry(S("ER"), true), QString());
+    QVERIFY2(r.host->Mismatch().contains(S("\"ER\"")), qPrintable(r.host->Mismatch()));
+    QCOMPARE(r.ui.log.last(), S("錯誤> ") + r.host->Mismatch());
+}
+
+void TestReplayHost::structuredQueryRebuildsXml() {
+    const QStringList transcript = RecordedLoad().mid(0, 14);
+    Replay r(transcript);
+    QCOMPARE(r.conversation.StructuredQuery(kCurrentPnrRequest), kPnrResponse);
+    QCOMPARE(r.host->SentEntries(), QStringList{S("Request")});
+    QCOMPARE(r.host->Mismatch(), QString());
+    QVERIFY(r.host->AtEnd());
+    // Logged again, the query gives the transcript's lines back.
+    QCOMPARE(Flattened(r.ui.log), transcript);
+}
+
+void TestReplayHost::structuredQueryMismatch() {
+    {
+        // Another request than the recorded one.
+        Replay r(RecordedLoad());
+        QCOMPARE(r.conversation.StructuredQuery(S("<PNRBFRetrieveMods/>")), QString());
+        QVERIFY2(r.host->Mismatch().contains(S("<PNRBFRetrieveMods/>")),
+                 qPrintable(r.host->Mismatch()));
+        QVERIFY(r.host->Mismatch().contains(S("<CurrentPNR />")));
+    }
+    {
+        // An entry where the query was recorded.
+        Replay r(RecordedLoad());
+        QCOMPARE(r.conversation.HostEntry(S("*HTE"), true), QString());
+        QVERIFY(r.host->Mismatch().contains(S("\"Request\"")));
+        QVERIFY(r.host->Mismatch().contains(S("\"*HTE\"")));
+    }
+    {
+        // A query where an entry was recorded.
+        Replay r({S(">*R"), S("1.1DOE/JOHN")});
+        QCOMPARE(r.conversation.StructuredQuery(kCurrentPnrRequest), QString());
+        QVERIFY(r.host->Mismatch().contains(S("\"*R\"")));
+        QCOMPARE(r.ui.log.last(), S("錯誤> ") + r.host->Mismatch());
+    }
+}
+
+void TestReplayHost::errorLinesPassedOver() {
+    Replay r(RecordedLoad().mid(14));
+    QCOMPARE(r.conversation.HostEntry(S("*HTE"), true),
+             S("<SOM/>TKT 0161234567890 DOE/JOHN\r\nTKT 0161234567891 DOE/JANE\r\n"
+               "TKT 0161234567892 DOE/JIM<EOM/>\r\n"));
+    // The first *TE/ of the log failed and got nothing; it is replayed as an empty answer.
+    QCOMPARE(r.conversation.HostEntry(S("*TE/0161234567890"), false), QString());
+    QCOMPARE(r.conversation.HostEntry(S("*TE/0161234567890"), false),
+             S("<SOM/>TKT: 016 1234 567890     NAME: DOE/JOHN\r\nNAME REF: 1\r\nFOP:CHECK\r\n"));
+    QVERIFY(r.host->AtEnd());
+    QCOMPARE(r.host->Mismatch(), QString());
+    QVERIFY(!r.ui.log.join(QLatin1Char('\n')).contains(S("錯誤")));
+}
+
+// What the program logs of a conversation, played back, gives the same answers and the
+// same log again.
+void TestReplayHost::recordedConversationReplays() {
+    RecordingUi recordUi;
+    HostConversation recorder(recordUi);
+    auto scripted = std::make_unique<ScriptedHost>(
+        QList<QStringList>{{S("<SOM/>A"), S("B"), S(")<SOM/>")}, {S("B"), S("C")}, {S("D")}});
+    scripted->queryResponse = kPnrResponse;
+    recorder.SetHost(std::move(scripted));
+    const QString pnr = recorder.StructuredQuery(kCurrentPnrRequest);
+    const QString list = recorder.HostEntry(S("*HTE"), true);
+    const QString display = recorder.HostEntry(S("*TE/0161234567890"), false);
+
+    Replay r(recordUi.log);
+    QCOMPARE(r.conversation.StructuredQuery(kCurrentPnrRequest), pnr);
+    QCOMPARE(r.conversation.HostEntry(S("*HTE"), true), list);
+    QCOMPARE(r.conversation.HostEntry(S("*TE/0161234567890"), false), display);
+    QCOMPARE(r.host->Mismatch(), QString());
+    QVERIFY(r.host->AtEnd());
+    QCOMPARE(r.ui.log, recordUi.log);
+}
+
+void TestReplayHost::savedLogFileReplays_data() {
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::addColumn<QString>("lineBreak");
+    QTest::newRow("as the program saves it") << false << S("\r\n");
+    QTest::newRow("with a byte-order mark") << true << S("\r\n");
+    QTest::newRow("line feeds only") << false << S("\n");
+}
+
+void TestReplayHost::savedLogFileReplays() {
+    QFETCH(bool, byteOrderMark);
+    QFETCH(QString, lineBreak);
+
+    TestFolder folder;
+    folder.Write(S("vardex.log"), RecordedLoad().join(lineBreak) + lineBreak, byteOrderMark);
+
+    Replay r(ReplayHost::FromFile(folder.FilePath(S("vardex.log"))));
+    QCOMPARE(r.host->Remaining(), (QStringList{S("Request"), S("*HTE"), S("MD"),
+                                               S("*TE/0161234567890"), S("*TE/0161234567890")}));
+    QCOMPARE(r.conversation.StructuredQuery(kCurrentPnrRequest), kPnrResponse);
+    QCOMPARE(ResponseLines(r.conversation.HostEntry(S("*HTE"), true)).size(), 3);
+    r.conversation.HostEntry(S("*TE/0161234567890"), false);
+    QCOMPARE(ResponseLines(r.conversation.HostEntry(S("*TE/0161234567890"), false)),
+             RecordedLoad().mid(24));
+    QCOMPARE(r.host->Mismatch(), QString());
+    QVERIFY(r.host->AtEnd());
+}
+
+void TestReplayHost::missingLogFile() {
+    TestFolder folder;
+    const QString path = folder.FilePath(S("absent.log"));
+    QVERIFY_THROWS_EXCEPTION(HostError, ReplayHost::FromFile(path));
+
+    // Chosen in the settings, a missing transcript leaves the program without a host.
+    QString failure;
+    auto host = CreateHostAccess({S("replay"), QString(), path}, &failure);
+    QVERIFY(failure.contains(path));
+    QVERIFY(dynamic_cast<NoHost*>(host.get()) != nullptr);
+}
+
+void TestReplayHost::emptyTranscript() {
+    Replay r(QStringList{});
+    QVERIFY(r.host->AtEnd());
+    QCOMPARE(r.conversation.HostEntry(S("*R"), true), QString());
+    QVERIFY(!r.host->Mismatch().isEmpty());
+    QCOMPARE(r.host->SentEntries(), QStringList{S("*R")});
+}
+
+QTEST_GUILESS_MAIN(TestReplayHost)
+#include "tst_replayhost.moc"
