@@ -23,6 +23,10 @@ bool IsCaptioned(QWidget* w) {
     const QString name = w->objectName();
     if (name == QLatin1String("BtnReLoad") || name == QLatin1String("BtnTkt") || name == kRibbon)
         return false;
+    // The banner names the backend that answers (training, replay): it is never a text of the
+    // language file, or a translated file could call a replay "training".
+    if (name == QLatin1String("lbTraining"))
+        return false;
     if (qobject_cast<QRadioButton*>(w))
         return false;
     return qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
@@ -52,8 +56,20 @@ void SetCaption(QWidget* w, const QString& text) {
         tabs->setTabText(tabs->indexOf(w), text);
 }
 
-QWidget* FindComponent(QWidget* window, const QString& name) {
+// The components of the window itself: a window that it owns (the log window of the main window,
+// a dialog opened over it) has components and a section of its own.
+QList<QWidget*> ComponentsOf(QWidget* window) {
+    QList<QWidget*> own;
     const auto children = window->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if (w->window() == window)
+            own.append(w);
+    }
+    return own;
+}
+
+QWidget* FindComponent(QWidget* window, const QString& name) {
+    const auto children = ComponentsOf(window);
     for (QWidget* w : children) {
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return w;
@@ -83,7 +99,7 @@ void WriteFormCaptions(QWidget* window, IniFile& languageFile) {
     const QString section = window->objectName();
     languageFile.EraseSection(section);
     languageFile.Write(section, QStringLiteral("Caption"), window->windowTitle());
-    const auto children = window->findChildren<QWidget*>();
+    const auto children = ComponentsOf(window);
     for (QWidget* w : children) {
         if (w->objectName().isEmpty())
             continue;

@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString AmountFormatFor(const QString& decimalText) {
@@ -22,7 +23,8 @@ CountryProfile ReadCountryProfile(const IniFile& settings, const QString& code) 
     };
     CountryProfile p;
     p.CountryCurrency = settings.Read(code, QStringLiteral("Currency"));
-    p.AmountFormat = AmountFormatFor(settings.Read(code, QStringLiteral("Decimal"), QStringLiteral("0")));
+    p.AmountFormat =
+        AmountFormatFor(settings.Read(code, QStringLiteral("Decimal"), QStringLiteral("0")));
     p.IsRefund = flag("IsRefund", "1");
     p.IsAdminFee = flag("IsAdminFee", "1");
     p.IsROE = flag("IsROE", "1");
@@ -45,5 +47,10 @@ double ReadAmount(const QString& text) {
 QString FormatAmount(double value, const QString& amountFormat) {
     const qsizetype point = amountFormat.indexOf(QLatin1Char('.'));
     const int places = point < 0 ? 0 : int(amountFormat.size() - point - 1);
-    return QString::number(value, 'f', places);
+    QString text = QString::number(value, 'f', places);
+    // A small negative amount rounds to zero: the agent reads "0.00", never "-0.00".
+    const auto zeroDigit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); };
+    if (text.startsWith(QLatin1Char('-')) && std::all_of(text.cbegin() + 1, text.cend(), zeroDigit))
+        text.remove(0, 1);
+    return text;
 }

@@ -11,9 +11,11 @@ class CSimpleIniBridge;
 // Sections and keys match without regard to case; keys come back in file order; an absent key
 // gives the caller's default and a present empty key the empty text. The file is read as UTF-8
 // (with or without a byte-order mark; invalid bytes become U+FFFD rather than losing the file)
-// and written as UTF-8 with a byte-order mark.
+// and written as UTF-8 with a byte-order mark. Lines before the first section header belong to no
+// section: they are kept when the file is written back, but an empty section name reads nothing
+// and writes nothing.
 class IniFile {
-public:
+  public:
     explicit IniFile(const QString& path);
     ~IniFile();
     IniFile(const IniFile&) = delete;
@@ -22,7 +24,8 @@ public:
     const QString& Path() const { return path_; }
 
     bool HasKey(const QString& section, const QString& key) const;
-    QString Read(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    QString Read(const QString& section, const QString& key,
+                 const QString& defaultValue = {}) const;
     QStringList Keys(const QString& section) const;
     QStringList Sections() const;
 
@@ -31,7 +34,7 @@ public:
     // Writes the file back at once; false when it cannot be written.
     bool Update();
 
-private:
+  private:
     QString path_;
     std::unique_ptr<CSimpleIniBridge> ini_;
 };

@@ -78,7 +78,8 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     fmLog_->setWindowFlag(Qt::Window);
 
     BuildLayout();
-    Ribbon->setText(QStringLiteral("Farovia v") + GetFileVersion(QApplication::applicationFilePath()));
+    Ribbon->setText(QStringLiteral("Farovia v") +
+                    GetFileVersion(QApplication::applicationFilePath()));
 
     debugSwitch_ = !context.arguments.isEmpty() && context.arguments.first() == QLatin1String("-d");
     BtnIni->setVisible(debugSwitch_);
@@ -137,8 +138,8 @@ void TFmMain::BuildLayout() {
 
     lbTraining = new QLabel(central);
     lbTraining->setObjectName(QStringLiteral("lbTraining"));
-    lbTraining->setStyleSheet(
-        QStringLiteral("QLabel { background: #f0a000; color: black; font-weight: bold; padding: 2px 6px; }"));
+    lbTraining->setStyleSheet(QStringLiteral(
+        "QLabel { background: #f0a000; color: black; font-weight: bold; padding: 2px 6px; }"));
     lbTraining->setVisible(false);
     band->addWidget(lbTraining);
 
@@ -240,10 +241,13 @@ void TFmMain::BuildMenus(const IniFile& settings) {
     const QStringList countries = settings.Keys(QStringLiteral("Country"));
     for (const QString& code : countries) {
         if (!IsActionCode(code)) {
-            LogLine(QStringLiteral("Country code \"%1\" skipped: only letters, digits and _ are allowed").arg(code));
+            LogLine(QStringLiteral(
+                        "Country code \"%1\" skipped: only letters, digits and _ are allowed")
+                        .arg(code));
             continue;
         }
-        auto* action = new QAction(MenuCaption(settings.Read(QStringLiteral("Country"), code)), this);
+        auto* action =
+            new QAction(MenuCaption(settings.Read(QStringLiteral("Country"), code)), this);
         action->setObjectName(QStringLiteral("AtnCountry") + code);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, action] { AtnCountryExecute(action); });
@@ -258,10 +262,13 @@ void TFmMain::BuildMenus(const IniFile& settings) {
     const QStringList languages = settings.Keys(QStringLiteral("Language"));
     for (const QString& code : languages) {
         if (!IsActionCode(code)) {
-            LogLine(QStringLiteral("Language code \"%1\" skipped: only letters, digits and _ are allowed").arg(code));
+            LogLine(QStringLiteral(
+                        "Language code \"%1\" skipped: only letters, digits and _ are allowed")
+                        .arg(code));
             continue;
         }
-        auto* action = new QAction(MenuCaption(settings.Read(QStringLiteral("Language"), code)), this);
+        auto* action =
+            new QAction(MenuCaption(settings.Read(QStringLiteral("Language"), code)), this);
         action->setObjectName(QStringLiteral("AtnLang") + code);
         action->setCheckable(true);
         action->setChecked(code == currentLanguage_);
@@ -274,11 +281,13 @@ void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settin
     if (!host) {
         HostChoice choice;
         choice.kind = settings.Read(kSystem, QStringLiteral("Host"), QStringLiteral("training"));
-        choice.scenarioPath = QDir(programFolder_ + QStringLiteral("scenarios"))
-                                  .filePath(settings.Read(kSystem, QStringLiteral("TrainingScenario"),
-                                                          QStringLiteral("demo.json")));
-        choice.transcriptPath = QDir(programFolder_).filePath(
-            settings.Read(kSystem, QStringLiteral("ReplayLog"), QStringLiteral("replay.log")));
+        choice.scenarioPath =
+            QDir(programFolder_ + QStringLiteral("scenarios"))
+                .filePath(settings.Read(kSystem, QStringLiteral("TrainingScenario"),
+                                        QStringLiteral("demo.json")));
+        choice.transcriptPath = QDir(programFolder_)
+                                    .filePath(settings.Read(kSystem, QStringLiteral("ReplayLog"),
+                                                            QStringLiteral("replay.log")));
         QString failure;
         host = CreateHostAccess(choice, &failure);
         if (!failure.isEmpty())
@@ -290,7 +299,9 @@ void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settin
     lbTraining->setVisible(!label.isEmpty());
 }
 
-QString TFmMain::TrainingLabel() const { return conversation_.HostLabel(); }
+QString TFmMain::TrainingLabel() const {
+    return conversation_.HostLabel();
+}
 
 // --- host conversation -------------------------------------------------------------------
 
@@ -298,7 +309,9 @@ QString TFmMain::HostEntry(const QString& entry, bool followPages) {
     return conversation_.HostEntry(entry, followPages);
 }
 
-QString TFmMain::EndTransaction() { return conversation_.EndTransaction(); }
+QString TFmMain::EndTransaction() {
+    return conversation_.EndTransaction();
+}
 
 QString TFmMain::StructuredQuery(const QString& request) {
     return conversation_.StructuredQuery(request);
@@ -311,7 +324,9 @@ void TFmMain::ShowHostError(const QString& response) {
     prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") + text);
 }
 
-void TFmMain::ShowEntry(const QString& text) { LbMsg->setText(text); }
+void TFmMain::ShowEntry(const QString& text) {
+    LbMsg->setText(text);
+}
 
 void TFmMain::SetBusy(bool busy) {
     GIFAnimator->setVisible(busy);
@@ -337,7 +352,9 @@ bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TFmMain::ProcessEvents() { QCoreApplication::processEvents(); }
+void TFmMain::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
 
 void TFmMain::ShowSignInError() {
     prompts_->Error(this, QStringLiteral("Please sign in Galileo Desktop!"));
@@ -345,9 +362,13 @@ void TFmMain::ShowSignInError() {
 
 // --- log ---------------------------------------------------------------------------------
 
-void TFmMain::LogLine(const QString& text) { fmLog_->LogLine(text); }
+void TFmMain::LogLine(const QString& text) {
+    fmLog_->LogLine(text);
+}
 
-QString TFmMain::LogFilePath() const { return programFolder_ + QStringLiteral("vardex.log"); }
+QString TFmMain::LogFilePath() const {
+    return programFolder_ + QStringLiteral("vardex.log");
+}
 
 void TFmMain::AtnLogExecute() {
     fmLog_->show();
@@ -356,10 +377,21 @@ void TFmMain::AtnLogExecute() {
 
 // --- settings, language, country ---------------------------------------------------------
 
-QString TFmMain::SettingsPath() const { return programFolder_ + QStringLiteral("vardex.ini"); }
+QString TFmMain::SettingsPath() const {
+    return programFolder_ + QStringLiteral("vardex.ini");
+}
 
 QString TFmMain::LanguagePath() const {
-    return programFolder_ + currentLanguage_ + QStringLiteral(".ini");
+    const QString name = currentLanguage_ + QStringLiteral(".ini");
+    if (QFileInfo::exists(programFolder_ + name))
+        return programFolder_ + name;
+    // Settings files come from desks where file names ignore case: the language "en" is EN.ini.
+    const QStringList files = QDir(programFolder_).entryList(QDir::Files);
+    for (const QString& file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return programFolder_ + file;
+    }
+    return programFolder_ + name;
 }
 
 QString TFmMain::MessageText(const QString& key) const {
@@ -380,8 +412,9 @@ void TFmMain::ApplyMenuCaptions() {
             text.chop(1);
         return text;
     };
-    MnCountry->setTitle(language.Read(section, QStringLiteral("AtnCountry"), QStringLiteral("Country")) +
-                        kIdeographicSpace);
+    MnCountry->setTitle(
+        language.Read(section, QStringLiteral("AtnCountry"), QStringLiteral("Country")) +
+        kIdeographicSpace);
     MnLanguage->setTitle(
         language.Read(section, QStringLiteral("AtnLanguage"), QStringLiteral("Language")) +
         kIdeographicSpace);
@@ -408,7 +441,8 @@ void TFmMain::AtnCountryExecute(QAction* action) {
         IniFile settings(SettingsPath());
         settings.Write(kSystem, QStringLiteral("Country"), code);
         if (!settings.Update())
-            LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") + SettingsPath());
+            LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") +
+                    SettingsPath());
     }
     LoadCountryProfile();
     AppMenu->close();
@@ -420,7 +454,8 @@ void TFmMain::AtnLanguageExecute(QAction* action) {
         IniFile settings(SettingsPath());
         settings.Write(kSystem, QStringLiteral("Language"), currentLanguage_);
         if (!settings.Update())
-            LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") + SettingsPath());
+            LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") +
+                    SettingsPath());
     }
     ApplyFormCaptions(this);
     for (QAction* a : MnLanguage->actions())
@@ -474,7 +509,8 @@ void TFmMain::LoadPnrTickets() {
                                   MessageText(QStringLiteral("NoPno")));
         return;
     case CurrentPnr::Outcome::Unreadable:
-        prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral(": ") + pnr.error);
+        prompts_->Error(this,
+                        MessageText(QStringLiteral("Error")) + QStringLiteral(": ") + pnr.error);
         return;
     case CurrentPnr::Outcome::NoRecordLocator:
         return;
@@ -514,13 +550,15 @@ void TFmMain::cbTicketsChange() {
     const QStringList record = cbTickets->itemData(index).toStringList();
     SelectedTicketNo = record.value(0);
     SelectedPassenger = record.value(1);
-    MmLog->setPlainText(
-        CleanScreenText(HostEntry(QStringLiteral("*TE/") + SelectedTicketNo, true)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    MmLog->setPlainText(CleanScreenText(HostEntry(QStringLiteral("*TE/") + SelectedTicketNo, true))
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 // --- buttons -----------------------------------------------------------------------------
 
-void TFmMain::BtnReLoadClick() { LoadPnrTickets(); }
+void TFmMain::BtnReLoadClick() {
+    LoadPnrTickets();
+}
 
 void TFmMain::BtnTktClick() {
     // The dialog adds the ticket to the list and shows it; its result leads nowhere else. It

@@ -1,0 +1,271 @@
+// Window texts and messages from the language file, and the template that "Write INI" makes.
+
+#include "TestFolder.h"
+#include "app/Captions.h"
+#include "app/Catalogue.h"
+#include "app/IniFile.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A small window with one control of every kind the captions know about.
+struct Window {
+    QDialog dialog;
+    QGroupBox* gbDetail;
+    QLabel* lbSelect;
+    QLabel* lbEmpty;
+    QCheckBox* cbSelectAll;
+    QPushButton* BtnOk;
+    QPushButton* BtnReLoad;
+    QRadioButton* rbDTD;
+    QLineEdit* EdNo;
+    QTabWidget* tabs;
+    QWidget* TsFare;
+    QToolButton* Ribbon;
+
+    Window() {
+        dialog.setObjectName(QStringLiteral("FmVoid"));
+        dialog.setWindowTitle(QStringLiteral("ETicket Void"));
+        gbDetail = Named(new QGroupBox(QStringLiteral("Ticket Details"), &dialog), "gbDetail");
+        lbSelect =
+            Named(new QLabel(QStringLiteral("Select E-Ticket to void."), gbDetail), "lbSelect");
+        lbEmpty = Named(new QLabel(gbDetail), "lbEmpty");
+        cbSelectAll = Named(new QCheckBox(QStringLiteral("Select All"), gbDetail), "cbSelectAll");
+        BtnOk = Named(new QPushButton(QStringLiteral("OK"), &dialog), "BtnOk");
+        BtnReLoad = Named(new QPushButton(QStringLiteral("ReLoad"), &dialog), "BtnReLoad");
+        rbDTD = Named(new QRadioButton(QStringLiteral("DTD"), &dialog), "rbDTD");
+        EdNo = Named(new QLineEdit(QStringLiteral("1234"), &dialog), "EdNo");
+        tabs = Named(new QTabWidget(&dialog), "tabs");
+        TsFare = Named(new QWidget, "TsFare");
+        tabs->addTab(TsFare, QStringLiteral("Fare"));
+        Ribbon = Named(new QToolButton(&dialog), "Ribbon");
+        Ribbon->setText(QStringLiteral("Farovia v0.1.0"));
+    }
+
+    template <class T> static T* Named(T* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+};
+
+QString LanguageFile(const TestFolder& folder, const QString& text) {
+    folder.Write(QStringLiteral("EN.ini"), text);
+    return folder.FilePath(QStringLiteral("EN.ini"));
+}
+
+} // namespace
+
+class TestCaptions : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void captionsEveryCaptionedKind();
+    void captionKeysFindComponentsWithoutRegardToCase();
+    void captionIsTakenLiterally();
+    void emptyValueLeavesCaption();
+    void titleWithoutCaptionKey_data();
+    void titleWithoutCaptionKey();
+    void captionsOnlyTheWindowsOwnComponents();
+    void writeMakesTheTemplate();
+    void writeLeavesOwnedWindowsOut();
+    void messageText_data();
+    void messageText();
+};
+
+void TestCaptions::captionsEveryCaptionedKind() {
+    TestFolder folder;
+    const IniFile file(LanguageFile(folder, QStringLiteral("[FmVoid]\n"
+                                                           "Caption=電子機票作廢\n"
+                                                           "gbDetail=機票明細\n"
+                                                           "lbSelect=請勾選要作廢的電子機票。\n"
+                                                           "cbSelectAll=全選\n"
+                                                           "BtnOk=確定\n"
+                                                           "TsFare=票價\n"
+                                                           "BtnReLoad=重新載入\n"
+                                                           "rbDTD=單程\n"
+                                                           "EdNo=999\n"
+                                                           "Ribbon=Other\n"
+                                                           "NoSuchControl=x\n")));
+    Window w;
+    ApplyFormCaptions(&w.dialog, file);
+    QCOMPARE(w.dialog.windowTitle(), QStringLiteral("電子機票作廢"));
+    QCOMPARE(w.gbDetail->title(), QStringLiteral("機票明細"));
+    QCOMPARE(w.lbSelect->text(), QStringLiteral("請勾選要作廢的電子機票。"));
+    QCOMPARE(w.cbSelectAll->text(), QStringLiteral("全選"));
+    QCOMPARE(w.BtnOk->text(), QStringLiteral("確定"));
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("票價"));
+    // Neither read: flat main-window buttons, radio buttons, edits, the ribbon.
+    QCOMPARE(w.BtnReLoad->text(), QStringLiteral("ReLoad"));
+    QCOMPARE(w.rbDTD->text(), QStringLiteral("DTD"));
+    QCOMPARE(w.EdNo->text(), QStringLiteral("1234"));
+    QCOMPARE(w.Ribbon->text(), QStringLiteral("Farovia v0.1.0"));
+}
+
+void TestCaptions::captionKeysFindComponentsWithoutRegardToCase() {
+    TestFolder folder;
+    const IniFile file(
+        LanguageFile(folder, QStringLiteral("[fmvoid]\nCAPTION=Void\nLBSELECT=Tick.\nbtnok=Go\n")));
+    Window w;
+    ApplyFormCaptions(&w.dialog, file);
+    QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Void"));
+    QCOMPARE(w.lbSelect->text(), QStringLiteral("Tick."));
+    QCOMPARE(w.BtnOk->text(), QStringLiteral("Go"));
+}
+
+void TestCaptions::captionIsTakenLiterally() {
+    TestFolder folder;
+    const IniFile file(
+        LanguageFile(folder, QStringLiteral("[FmVoid]\nlbSelect=Select#13#10tickets\n"
+                                            "[Const]\nlbSelect=Select#13#10tickets\n")));
+    Window w;
+    ApplyFormCaptions(&w.dialog, file);
+    QCOMPARE(w.lbSelect->text(), QStringLiteral("Select#13#10tickets"));
+    // The same text as a message does break.
+    QCOMPARE(MessageText(file, QStringLiteral("lbSelect")), QStringLiteral("Select\r\ntickets"));
+}
+
+void TestCaptions::emptyValueLeavesCaption() {
+    TestFolder folder;
+    const IniFile file(
+        LanguageFile(folder, QStringLiteral("[FmVoid]\nCaption=Void\nlbSelect=\nBtnOk=Go\n")));
+    Window w;
+    ApplyFormCaptions(&w.dialog, file);
+    QCOMPARE(w.lbSelect->text(), QStringLiteral("Select E-Ticket to void."));
+    QCOMPARE(w.BtnOk->text(), QStringLiteral("Go"));
+}
+
+void TestCaptions::titleWithoutCaptionKey_data() {
+    QTest::addColumn<QString>("fileText"); // empty: no file at all
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no language file") << QString() << QStringLiteral("FmVoid");
+    QTest::newRow("no section") << QStringLiteral("[FmLog]\nCaption=Log\n")
+                                << QStringLiteral("FmVoid");
+    QTest::newRow("section without Caption")
+        << QStringLiteral("[FmVoid]\nBtnOk=Go\n") << QStringLiteral("FmVoid");
+    QTest::newRow("present but empty Caption")
+        << QStringLiteral("[FmVoid]\nCaption=\n") << QString();
+}
+
+void TestCaptions::titleWithoutCaptionKey() {
+    QFETCH(QString, fileText);
+    QFETCH(QString, title);
+    TestFolder folder;
+    const QString path = fileText.isEmpty() ? folder.FilePath(QStringLiteral("EN.ini"))
+                                            : LanguageFile(folder, fileText);
+    Window w;
+    ApplyFormCaptions(&w.dialog, IniFile(path));
+    QCOMPARE(w.dialog.windowTitle(), title);
+    // The controls keep their design texts.
+    QCOMPARE(w.lbSelect->text(), QStringLiteral("Select E-Ticket to void."));
+    QCOMPARE(w.gbDetail->title(), QStringLiteral("Ticket Details"));
+}
+
+void TestCaptions::captionsOnlyTheWindowsOwnComponents() {
+    // A window owned by another (the log window of the main window, a dialog opened over it) has
+    // its own section: the owner's section does not reach its controls.
+    TestFolder folder;
+    const IniFile file(LanguageFile(
+        folder, QStringLiteral("[FmVoid]\nBtnClear=Wrong\n[FmLog]\nBtnClear=Clear all\n")));
+    Window w;
+    auto* log = new QDialog(&w.dialog);
+    log->setObjectName(QStringLiteral("FmLog"));
+    auto* clear = Window::Named(new QPushButton(QStringLiteral("Clear"), log), "BtnClear");
+    ApplyFormCaptions(&w.dialog, file);
+    QCOMPARE(clear->text(), QStringLiteral("Clear"));
+    ApplyFormCaptions(log, file);
+    QCOMPARE(clear->text(), QStringLiteral("Clear all"));
+}
+
+void TestCaptions::writeMakesTheTemplate() {
+    TestFolder folder;
+    const QString path = LanguageFile(folder, QStringLiteral("[FmVoid]\nCaption=Old\nStale=gone\n"
+                                                             "[Const]\nError=Error\n"));
+    Window w;
+    {
+        IniFile file(path);
+        WriteFormCaptions(&w.dialog, file);
+        QVERIFY(file.Update());
+    }
+    const IniFile back(path);
+    // Erased first, then the title and every captioned control with a caption, in creation order;
+    // the ribbon is written too.
+    QCOMPARE(
+        back.Keys(QStringLiteral("FmVoid")),
+        QStringList({QStringLiteral("Caption"), QStringLiteral("gbDetail"),
+                     QStringLiteral("lbSelect"), QStringLiteral("cbSelectAll"),
+                     QStringLiteral("BtnOk"), QStringLiteral("TsFare"), QStringLiteral("Ribbon")}));
+    QCOMPARE(back.Read(QStringLiteral("FmVoid"), QStringLiteral("Caption")),
+             QStringLiteral("ETicket Void"));
+    QCOMPARE(back.Read(QStringLiteral("FmVoid"), QStringLiteral("lbSelect")),
+             QStringLiteral("Select E-Ticket to void."));
+    QCOMPARE(back.Read(QStringLiteral("FmVoid"), QStringLiteral("TsFare")), QStringLiteral("Fare"));
+    QCOMPARE(back.Read(QStringLiteral("FmVoid"), QStringLiteral("Ribbon")),
+             QStringLiteral("Farovia v0.1.0"));
+    QCOMPARE(back.Read(QStringLiteral("Const"), QStringLiteral("Error")), QStringLiteral("Error"));
+
+    // Read back into a fresh window, the template gives the same texts.
+    Window fresh;
+    fresh.lbSelect->setText(QStringLiteral("changed"));
+    ApplyFormCaptions(&fresh.dialog, back);
+    QCOMPARE(fresh.lbSelect->text(), QStringLiteral("Select E-Ticket to void."));
+}
+
+void TestCaptions::writeLeavesOwnedWindowsOut() {
+    TestFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("EN.ini"));
+    Window w;
+    auto* log = new QDialog(&w.dialog);
+    log->setObjectName(QStringLiteral("FmLog"));
+    Window::Named(new QPushButton(QStringLiteral("Clear"), log), "BtnClear");
+    {
+        IniFile file(path);
+        WriteFormCaptions(&w.dialog, file);
+        QVERIFY(file.Update());
+    }
+    const IniFile back(path);
+    QVERIFY(!back.HasKey(QStringLiteral("FmVoid"), QStringLiteral("BtnClear")));
+    QVERIFY(back.HasKey(QStringLiteral("FmVoid"), QStringLiteral("BtnOk")));
+}
+
+void TestCaptions::messageText_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two lines")
+        << QStringLiteral("TwoLines")
+        << QStringLiteral("Void the ticked tickets?\r\nA voided ticket cannot be restored.");
+    QTest::newRow("every break") << QStringLiteral("Breaks") << QStringLiteral("\r\na\r\n\r\nb");
+    QTest::newRow("half a break stays") << QStringLiteral("Half") << QStringLiteral("a#13b#10c");
+    QTest::newRow("plain") << QStringLiteral("VoidOK") << QStringLiteral("Voided.");
+    QTest::newRow("key case") << QStringLiteral("voidok") << QStringLiteral("Voided.");
+    QTest::newRow("absent key") << QStringLiteral("VoidFail") << QString();
+    QTest::newRow("present but empty") << QStringLiteral("Empty") << QString();
+}
+
+void TestCaptions::messageText() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    TestFolder folder;
+    const IniFile file(LanguageFile(
+        folder, QStringLiteral(
+                    "[FmVoid]\nVoidFail=not a message\n"
+                    "[Const]\n"
+                    "TwoLines=Void the ticked tickets?#13#10A voided ticket cannot be restored.\n"
+                    "Breaks=#13#10a#13#10#13#10b\n"
+                    "Half=a#13b#10c\n"
+                    "VoidOK=Voided.\n"
+                    "Empty=\n")));
+    QCOMPARE(MessageText(file, key), text);
+}
+
+QTEST_MAIN(TestCaptions)
+#include "tst_captions.moc"

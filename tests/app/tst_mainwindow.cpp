@@ -1,0 +1,412 @@
+// The main window's start-up, its country and language menus, the "Write INI" template, the log
+// and the orderly close.
+
+#include "ScriptedPrompts.h"
+#include "TestFolder.h"
+#include "app/IniFile.h"
+#include "app/uLog.h"
+#include "app/uMain.h"
+#include "host/ReplayHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QChar kIdeographicSpace(0x3000);
+
+const QString kSettings = QStringLiteral("[System]\nLanguage=EN\nCountry=TW\n"
+                                         "[Country]\nTW=Taiwan\nHK=Hong Kong\nDE=Germany\n"
+                                         "[Language]\nEN=English\nZH_TW=繁體中文\n"
+                                         "[TW]\nCurrency=TWD\nDecimal=0\n"
+                                         "[HK]\nCurrency=HKD\nDecimal=2\n"
+                                         "[DE]\nCurrency=EUR\nDecimal=2\nIsRefund=0\nIsModTTL=1\n");
+
+const QString kEnglish = QStringLiteral("[FmMain]\n"
+                                        "Caption=Farovia EN\n"
+                                        "BtnVoid=Void it\n"
+                                        "BtnExchange=Exchange it\n"
+                                        "AtnCountry=Agency country\n"
+                                        "AtnLanguage=Display language\n"
+                                        "AtnLog=Journal\n"
+                                        "AtnUpdate=Update program\n"
+                                        "AtnClose=Quit\n"
+                                        "[FmLog]\nCaption=Journal\nBtnClear=Clear all\n"
+                                        "[Const]\nError=Error\nNoPno=No PNR is open.\n");
+
+// No "Caption" in FmMain: after a switch to it the window is titled with its form name.
+const QString kChinese = QStringLiteral("[FmMain]\n"
+                                        "BtnVoid=作廢\n"
+                                        "BtnExchange=換票\n"
+                                        "AtnCountry=國家\n"
+                                        "AtnLanguage=語言\n"
+                                        "AtnLog=記錄檔\n"
+                                        "AtnUpdate=更新程式\n"
+                                        "AtnClose=關閉\n"
+                                        "[FmLog]\nCaption=記錄檔\nBtnClear=清除\n"
+                                        "[Const]\nError=錯誤\n");
+
+QStringList Names(const QList<QAction*>& actions) {
+    QStringList names;
+    for (const QAction* a : actions)
+        names.append(a->objectName());
+    return names;
+}
+
+QStringList Ticked(const QList<QAction*>& actions) {
+    QStringList names;
+    for (const QAction* a : actions) {
+        if (a->isChecked())
+            names.append(a->objectName());
+    }
+    return names;
+}
+
+// A program folder with its settings and language files, and a main window on a replay host.
+struct Desk {
+    ScriptedPrompts prompts;
+    TestFolder folder;
+    std::unique_ptr<TFmMain> main;
+    ReplayHost* host = nullptr; // owned by the window until it closes
+
+    explicit Desk(const QString& settings = kSettings) {
+        if (!settings.isNull())
+            folder.Write(QStringLiteral("vardex.ini"), settings);
+        folder.Write(QStringLiteral("EN.ini"), kEnglish);
+        folder.Write(QStringLiteral("ZH_TW.ini"), kChinese);
+    }
+
+    TFmMain& Start(const QStringList& arguments = {}, const QStringList& transcript = {}) {
+        AppContext ctx;
+        ctx.programFolder = folder.Path();
+        ctx.arguments = arguments;
+        ctx.prompts = &prompts;
+        auto replay = std::make_unique<ReplayHost>(transcript);
+        host = replay.get();
+        ctx.host = std::move(replay);
+        main = std::make_unique<TFmMain>(std::move(ctx));
+        return *main;
+    }
+
+    QString Setting(const QString& section, const QString& key) const {
+        return IniFile(folder.FilePath(QStringLiteral("vardex.ini"))).Read(section, key);
+    }
+    QAction* Action(const QString& name) const { return main->findChild<QAction*>(name); }
+    QStringList LogLines() const { return main->FmLog()->Lines(); }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startUpBuildsMenusFromSettings();
+    void languageTickIsCaseSensitive();
+    void absentCountryTicksNothingAndTakesDefaults();
+    void choosingCountryWritesItAndReloadsProfile();
+    void choosingLanguageWritesItAndRecaptions();
+    void debugSwitch_data();
+    void debugSwitch();
+    void missingSettingsFile();
+    void codesThatCannotNameActionsAreSkipped();
+    void writeIniMakesTemplateAndDropsRibbonKeys();
+    void logLinesAndClear();
+    void closeReleasesHostThenSavesLog();
+    void logWindowReopenedShowsEverything();
+    void absentHostFirstLoadShowsNoPnr();
+};
+
+void TestMainWindow::startUpBuildsMenusFromSettings() {
+    Desk desk;
+    TFmMain& main = desk.Start();
+    QCOMPARE(main.CurrentLanguage(), QStringLiteral("EN"));
+
+    const QList<QAction*> countries = main.MnCountry->actions();
+    QCOMPARE(Names(countries),
+             QStringList({QStringLiteral("AtnCountryTW"), QStringLiteral("AtnCountryHK"),
+                          QStringLiteral("AtnCountryDE")}));
+    QCOMPARE(countries.at(1)->text(),
+             QStringLiteral("  ") + kIdeographicSpace + QStringLiteral("Hong Kong"));
+    for (const QAction* a : countries)
+        QVERIFY(a->isCheckable());
+    QCOMPARE(Ticked(countries), QStringList{QStringLiteral("AtnCountryTW")});
+
+    const QList<QAction*> languages = main.MnLanguage->actions();
+    QCOMPARE(Names(languages),
+             QStringList({QStringLiteral("AtnLangEN"), QStringLiteral("AtnLangZH_TW")}));
+    QCOMPARE(languages.at(1)->text(),
+             QStringLiteral("  ") + kIdeographicSpace + QStringLiteral("繁體中文"));
+    QCOMPARE(Ticked(languages), QStringList{QStringLiteral("AtnLangEN")});
+
+    // Captioned from the language file at creation, the menu too.
+    QCOMPARE(main.windowTitle(), QStringLiteral("Farovia EN"));
+    QCOMPARE(main.BtnVoid->text(), QStringLiteral("Void it"));
+    QCOMPARE(main.FmLog()->windowTitle(), QStringLiteral("Journal"));
+    QCOMPARE(main.MnCountry->title(), QStringLiteral("Agency country") + kIdeographicSpace);
+    QCOMPARE(main.MnLanguage->title(), QStringLiteral("Display language") + kIdeographicSpace);
+    QCOMPARE(main.AtnLog->text(), QStringLiteral("Journal") + kIdeographicSpace);
+    QCOMPARE(main.AtnUpdate->text(), QStringLiteral("Update program") + kIdeographicSpace);
+    QCOMPARE(main.AtnClose->text(), QStringLiteral("Quit"));
+
+    main.LoadCountryProfile();
+    QCOMPARE(main.Profile().CountryCurrency, QStringLiteral("TWD"));
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryTW")});
+}
+
+void TestMainWindow::languageTickIsCaseSensitive() {
+    Desk desk(
+        QString(kSettings).replace(QStringLiteral("Language=EN"), QStringLiteral("Language=en")));
+    TFmMain& main = desk.Start();
+    QCOMPARE(main.CurrentLanguage(), QStringLiteral("en"));
+    QCOMPARE(Ticked(main.MnLanguage->actions()), QStringList());
+    // The file is still found: on the agents' desks file names ignore case.
+    QCOMPARE(main.BtnVoid->text(), QStringLiteral("Void it"));
+}
+
+void TestMainWindow::absentCountryTicksNothingAndTakesDefaults() {
+    Desk desk(QString(kSettings).remove(QStringLiteral("Country=TW\n")));
+    TFmMain& main = desk.Start();
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList());
+    main.LoadCountryProfile();
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList());
+    const CountryProfile& p = main.Profile();
+    QCOMPARE(p.CountryCurrency, QString());
+    QCOMPARE(p.AmountFormat, QStringLiteral("0"));
+    QVERIFY(p.IsRefund && p.IsAdminFee && p.IsROE);
+    QVERIFY(!p.IsModTTL && !p.IsIF && !p.IsChgName);
+}
+
+void TestMainWindow::choosingCountryWritesItAndReloadsProfile() {
+    Desk desk;
+    TFmMain& main = desk.Start();
+    main.LoadCountryProfile();
+
+    desk.Action(QStringLiteral("AtnCountryDE"))->trigger();
+    QCOMPARE(desk.Setting(QStringLiteral("System"), QStringLiteral("Country")),
+             QStringLiteral("DE"));
+    QCOMPARE(main.Profile().CountryCurrency, QStringLiteral("EUR"));
+    QCOMPARE(main.Profile().AmountFormat, QStringLiteral("0.00"));
+    QCOMPARE(main.Profile().IsRefund, false);
+    QCOMPARE(main.Profile().IsModTTL, true);
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryDE")});
+
+    // The rest of the file is kept, in its order.
+    const IniFile settings(desk.folder.FilePath(QStringLiteral("vardex.ini")));
+    QCOMPARE(settings.Read(QStringLiteral("System"), QStringLiteral("Language")),
+             QStringLiteral("EN"));
+    QCOMPARE(settings.Keys(QStringLiteral("Country")),
+             QStringList({QStringLiteral("TW"), QStringLiteral("HK"), QStringLiteral("DE")}));
+
+    // Choosing the ticked country again keeps it ticked.
+    desk.Action(QStringLiteral("AtnCountryTW"))->trigger();
+    desk.Action(QStringLiteral("AtnCountryTW"))->trigger();
+    QCOMPARE(desk.Setting(QStringLiteral("System"), QStringLiteral("Country")),
+             QStringLiteral("TW"));
+    QCOMPARE(main.Profile().CountryCurrency, QStringLiteral("TWD"));
+    QCOMPARE(main.Profile().AmountFormat, QStringLiteral("0"));
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryTW")});
+    // Neither switch reloads the ticket list.
+    QCOMPARE(desk.host->SentEntries(), QStringList());
+}
+
+void TestMainWindow::choosingLanguageWritesItAndRecaptions() {
+    Desk desk;
+    TFmMain& main = desk.Start();
+
+    desk.Action(QStringLiteral("AtnLangZH_TW"))->trigger();
+    QCOMPARE(desk.Setting(QStringLiteral("System"), QStringLiteral("Language")),
+             QStringLiteral("ZH_TW"));
+    QCOMPARE(main.CurrentLanguage(), QStringLiteral("ZH_TW"));
+    QCOMPARE(main.BtnVoid->text(), QStringLiteral("作廢"));
+    QCOMPARE(main.BtnExchange->text(), QStringLiteral("換票"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("FmMain"));
+    QCOMPARE(Ticked(main.MnLanguage->actions()), QStringList{QStringLiteral("AtnLangZH_TW")});
+    QCOMPARE(main.MnCountry->title(), QStringLiteral("國家") + kIdeographicSpace);
+    QCOMPARE(main.AtnLog->text(), QStringLiteral("記錄檔") + kIdeographicSpace);
+    QCOMPARE(main.AtnClose->text(), QStringLiteral("關閉"));
+    QCOMPARE(main.MessageText(QStringLiteral("Error")), QStringLiteral("錯誤"));
+    // The log window keeps the texts it got at start-up.
+    QCOMPARE(main.FmLog()->windowTitle(), QStringLiteral("Journal"));
+    QCOMPARE(main.FmLog()->BtnClear->text(), QStringLiteral("Clear all"));
+
+    // And back: each run adds the one ideographic space, not one more.
+    desk.Action(QStringLiteral("AtnLangEN"))->trigger();
+    QCOMPARE(desk.Setting(QStringLiteral("System"), QStringLiteral("Language")),
+             QStringLiteral("EN"));
+    QCOMPARE(main.BtnVoid->text(), QStringLiteral("Void it"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Farovia EN"));
+    QCOMPARE(main.AtnLog->text(), QStringLiteral("Journal") + kIdeographicSpace);
+    QCOMPARE(Ticked(main.MnLanguage->actions()), QStringList{QStringLiteral("AtnLangEN")});
+    QCOMPARE(desk.host->SentEntries(), QStringList());
+}
+
+void TestMainWindow::debugSwitch_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("-d") << QStringList{QStringLiteral("-d")} << true;
+    QTest::newRow("-d and more") << QStringList({QStringLiteral("-d"), QStringLiteral("x")})
+                                 << true;
+    QTest::newRow("none") << QStringList() << false;
+    QTest::newRow("-D") << QStringList{QStringLiteral("-D")} << false;
+    QTest::newRow("/d") << QStringList{QStringLiteral("/d")} << false;
+    QTest::newRow("-debug") << QStringList{QStringLiteral("-debug")} << false;
+    QTest::newRow("-d second") << QStringList({QStringLiteral("x"), QStringLiteral("-d")}) << false;
+}
+
+void TestMainWindow::debugSwitch() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, shown);
+    Desk desk;
+    TFmMain& main = desk.Start(arguments);
+    QCOMPARE(main.DebugSwitch(), shown);
+    QCOMPARE(!main.BtnIni->isHidden(), shown);
+    QCOMPARE(!main.BtnRollBack->isHidden(), shown);
+}
+
+void TestMainWindow::missingSettingsFile() {
+    Desk desk(QString{});
+    TFmMain& main = desk.Start();
+    QCOMPARE(main.CurrentLanguage(), QStringLiteral("EN"));
+    QCOMPARE(main.MnCountry->actions().size(), 0);
+    QCOMPARE(main.MnLanguage->actions().size(), 0);
+    QCOMPARE(main.BtnVoid->text(), QStringLiteral("Void it"));
+    main.LoadCountryProfile();
+    QCOMPARE(main.Profile().CountryCurrency, QString());
+    QCOMPARE(main.Profile().AmountFormat, QStringLiteral("0"));
+    QCOMPARE(main.Profile().IsRefund, true);
+    QCOMPARE(main.Profile().IsFlightInfo, false);
+    // Starting reads; it does not create the file.
+    QVERIFY(!QFile::exists(desk.folder.FilePath(QStringLiteral("vardex.ini"))));
+}
+
+void TestMainWindow::codesThatCannotNameActionsAreSkipped() {
+    Desk desk(QStringLiteral("[System]\nLanguage=EN\nCountry=T W\n"
+                             "[Country]\nT W=Blank\nHK=Hong Kong\nS-G=Dash\nMY.=Dot\n"
+                             "[Language]\nEN=English\nZH TW=Blank\n"));
+    TFmMain& main = desk.Start();
+    QCOMPARE(Names(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryHK")});
+    QCOMPARE(Names(main.MnLanguage->actions()), QStringList{QStringLiteral("AtnLangEN")});
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList());
+    // Each skipped entry leaves a line in the log naming its code.
+    const QString log = desk.LogLines().join(QLatin1Char('\n'));
+    for (const char* code : {"\"T W\"", "\"S-G\"", "\"MY.\"", "\"ZH TW\""})
+        QVERIFY2(log.contains(QLatin1String(code)), code);
+}
+
+void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
+    Desk desk;
+    TFmMain& main = desk.Start({QStringLiteral("-d")});
+    main.BtnIni->click();
+
+    const IniFile language(desk.folder.FilePath(QStringLiteral("EN.ini")));
+    const QStringList keys = language.Keys(QStringLiteral("FmMain"));
+    QCOMPARE(keys.value(0), QStringLiteral("Caption"));
+    QCOMPARE(language.Read(QStringLiteral("FmMain"), QStringLiteral("Caption")),
+             QStringLiteral("Farovia EN"));
+    QCOMPARE(language.Read(QStringLiteral("FmMain"), QStringLiteral("BtnVoid")),
+             QStringLiteral("Void it"));
+    QCOMPARE(language.Read(QStringLiteral("FmMain"), QStringLiteral("lbView")),
+             main.lbView->text());
+    QVERIFY(language.Read(QStringLiteral("FmMain"), QStringLiteral("Ribbon"))
+                .startsWith(QStringLiteral("Farovia v")));
+    // Not written: the ribbon menu keys, the flat buttons, the training banner, the log
+    // window's own controls.
+    for (const char* key : {"AtnCountry", "AtnLanguage", "AtnLog", "AtnUpdate", "AtnClose",
+                            "BtnReLoad", "BtnTkt", "lbTraining", "BtnClear", "MmLog"})
+        QVERIFY2(!keys.contains(QLatin1String(key), Qt::CaseInsensitive), key);
+    QCOMPARE(language.Keys(QStringLiteral("FmLog")),
+             QStringList({QStringLiteral("Caption"), QStringLiteral("BtnClear")}));
+    QCOMPARE(language.Read(QStringLiteral("FmLog"), QStringLiteral("BtnClear")),
+             QStringLiteral("Clear all"));
+    QCOMPARE(language.Read(QStringLiteral("Const"), QStringLiteral("NoPno")),
+             QStringLiteral("No PNR is open."));
+
+    // Without its keys the ribbon menu falls back: fixed texts for the submenus, the current
+    // caption for the actions.
+    main.ApplyMenuCaptions();
+    QCOMPARE(main.MnCountry->title(), QStringLiteral("Country") + kIdeographicSpace);
+    QCOMPARE(main.MnLanguage->title(), QStringLiteral("Language") + kIdeographicSpace);
+    QCOMPARE(main.AtnLog->text(), QStringLiteral("Journal") + kIdeographicSpace);
+    QCOMPARE(main.AtnUpdate->text(), QStringLiteral("Update program") + kIdeographicSpace);
+    QCOMPARE(main.AtnClose->text(), QStringLiteral("Quit"));
+}
+
+void TestMainWindow::logLinesAndClear() {
+    Desk desk;
+    TFmMain& main = desk.Start({}, {QStringLiteral(">*R"), QStringLiteral("ABC123/"),
+                                    QStringLiteral(" 1.1SMITH/JOHN MR")});
+    main.HostEntry(QStringLiteral("*R"), true);
+    main.LogLine(QStringLiteral("first\r\nsecond"));
+    QCOMPARE(desk.LogLines(), QStringList({QStringLiteral(">*R"), QStringLiteral("ABC123/"),
+                                           QStringLiteral(" 1.1SMITH/JOHN MR"),
+                                           QStringLiteral("first"), QStringLiteral("second")}));
+
+    main.FmLog()->BtnClear->click();
+    QCOMPARE(desk.LogLines(), QStringList());
+    main.LogLine(QStringLiteral("after clearing"));
+    main.LogLine(QString());
+    main.LogLine(QStringLiteral("錯誤> last"));
+    main.close();
+
+    QFile file(main.LogFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("after clearing\r\n\r\n") + QStringLiteral("錯誤> last").toUtf8() + "\r\n");
+}
+
+void TestMainWindow::closeReleasesHostThenSavesLog() {
+    Desk desk;
+    desk.folder.Write(QStringLiteral("vardex.log"), QStringLiteral("a line of the last run\r\n"),
+                      false);
+    TFmMain& main = desk.Start({}, {QStringLiteral(">*R"), QStringLiteral("ABC123/"),
+                                    QStringLiteral(">*R"), QStringLiteral("ABC123/")});
+    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QStringLiteral("ABC123/\r\n"));
+    QSignalSpy closed(&main, &TFmMain::Closed);
+    main.close();
+    QCOMPARE(closed.count(), 1);
+
+    // The transcript still holds an answer, but the host is gone: the entry fails and is logged.
+    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QString());
+    QCOMPARE(desk.LogLines().value(desk.LogLines().size() - 2), QStringLiteral(">*R"));
+    QVERIFY2(desk.LogLines().constLast().startsWith(QStringLiteral("錯誤> ")),
+             qPrintable(desk.LogLines().constLast()));
+
+    // The file holds this run only, up to the close.
+    QCOMPARE(desk.folder.Read(QStringLiteral("vardex.log")), QStringLiteral(">*R\r\nABC123/\r\n"));
+}
+
+void TestMainWindow::logWindowReopenedShowsEverything() {
+    Desk desk;
+    TFmMain& main = desk.Start();
+    main.AtnLog->trigger();
+    QVERIFY(main.FmLog()->isVisible());
+    main.FmLog()->close();
+    QVERIFY(!main.FmLog()->isVisible());
+    main.LogLine(QStringLiteral("while hidden"));
+    main.AtnLog->trigger();
+    QVERIFY(main.FmLog()->isVisible());
+    QCOMPARE(desk.LogLines().constLast(), QStringLiteral("while hidden"));
+    QVERIFY(main.FmLog()->MmLog->toPlainText().endsWith(QStringLiteral("while hidden")));
+}
+
+void TestMainWindow::absentHostFirstLoadShowsNoPnr() {
+    Desk desk;
+    TFmMain& main = desk.Start(); // an empty transcript answers nothing, as an absent terminal
+    main.LoadPnrTickets();
+    QCOMPARE(desk.prompts.Texts(QStringLiteral("Error")),
+             QStringList{QStringLiteral("Error->No PNR is open.")});
+    QCOMPARE(main.cbTickets->count(), 0);
+    const QStringList log = desk.LogLines();
+    QVERIFY(log.contains(QStringLiteral(">Request")));
+    QVERIFY2(log.constLast().startsWith(QStringLiteral("錯誤> ")),
+             qPrintable(log.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
