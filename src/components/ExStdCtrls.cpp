@@ -63,8 +63,9 @@ class TExDBGrid::GridModel : public QIdentityProxyModel {
     TExDBGrid* grid_;
 };
 
-// Cell painting and editing: a selected cell keeps the selection colour rather than the row
-// colour, and a string cell's editor takes no more characters than the field holds.
+// Cell editing: a string cell's editor takes no more characters than the field holds. (A
+// selected cell needs nothing here: a table view paints the selection over the whole cell and
+// leaves out its background colour.)
 class TExDBGrid::GridDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -77,13 +78,6 @@ class TExDBGrid::GridDelegate : public QStyledItemDelegate {
             line->setMaxLength(maxLength.toInt());
         return editor;
     }
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_Selected)
-            option->backgroundBrush = QBrush();
-    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -94,6 +88,7 @@ TExDBGrid::TExDBGrid(QWidget* parent) : QTableView(parent), gridModel_(new GridM
     setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    horizontalHeader()->setMinimumSectionSize(8); // narrow check and flag columns
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // Opening and closing the table resets the model, and with it the header's sections.
