@@ -71,7 +71,8 @@ class TExMemTable : public QAbstractTableModel {
     explicit TExMemTable(QObject* parent = nullptr);
     ~TExMemTable() override;
 
-    // Field declarations, made while the table is closed.
+    // Field declarations, made while the table is closed. A calculated field is shown but holds
+    // nothing of its own: it reads empty and refuses writes.
     void AddStringField(const QString& name, int size, bool calculated = false);
     void AddBooleanField(const QString& name);
     void AddIntegerField(const QString& name);
@@ -124,7 +125,8 @@ class TExMemTable : public QAbstractTableModel {
 
     // Append posts a pending record, adds an empty record at the end and makes it current (insert
     // state). Edit runs the BeforeEdit handler and, unless it refuses, captures the Old* values
-    // and enters edit state; it returns whether the record is now editable. Edit in edit or
+    // and enters edit state; it returns whether the record is now editable (a field the index or
+    // key list names but the table lacks raises, as GetIndexValues does). Edit in edit or
     // insert state returns true and does nothing else; Edit on an empty table appends. Post
     // writes a pending record (and does nothing when none is pending); Cancel drops it.
     void Append();
