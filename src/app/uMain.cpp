@@ -597,6 +597,15 @@ void TFmMain::BtnIniClick() {
     IniFile language(LanguagePath());
     WriteFormCaptions(this, language);
     WriteFormCaptions(fmLog_, language);
+    // Each dialog once, as created and never shown: its section gets the texts of its design.
+    // The exchange worksheet (before the exchange lookup) and the two exchange confirmations
+    // (after it) join when they exist.
+    const auto writeDesign = [&](auto dialog) { WriteFormCaptions(dialog.get(), language); };
+    writeDesign(std::make_unique<TFmVoid>(*this));
+    writeDesign(std::make_unique<TFmVoidNoPNR>(*this));
+    writeDesign(std::make_unique<TFmReValidate>(*this));
+    writeDesign(std::make_unique<TFmRevalidateTkNo>(*this));
+    writeDesign(std::make_unique<TFmExchangeTkNo>(*this));
     if (!language.Update())
         prompts_->Error(this, QStringLiteral("Cannot write ") + LanguagePath());
 }

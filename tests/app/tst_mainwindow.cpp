@@ -327,6 +327,22 @@ void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
     QCOMPARE(language.Read(QStringLiteral("Const"), QStringLiteral("NoPno")),
              QStringLiteral("No PNR is open."));
 
+    // Each dialog, created and never shown, gives its design texts.
+    const QList<std::pair<const char*, const char*>> titles = {
+        {"FmVoid", "ETicket Void"},
+        {"FmVoidNoPNR", "ETicket Void"},
+        {"FmReValidate", "ETicket Revalidate"},
+        {"FmRevalidateTkNo", "ETicket Number"},
+        {"FmExchangeTkNo", "ETicket Number"}};
+    for (const auto& [section, title] : titles)
+        QCOMPARE(language.Read(QLatin1String(section), QStringLiteral("Caption")),
+                 QLatin1String(title));
+    QCOMPARE(language.Read(QStringLiteral("FmVoid"), QStringLiteral("lbSelect")),
+             QStringLiteral("Select E-Ticket to void."));
+    QCOMPARE(language.Read(QStringLiteral("FmExchangeTkNo"), QStringLiteral("lbInput")),
+             QStringLiteral("Input E-Ticket Number to exchange."));
+    QCOMPARE(desk.prompts.shown.size(), 0);
+
     // Without its keys the ribbon menu falls back: fixed texts for the submenus, the current
     // caption for the actions.
     main.ApplyMenuCaptions();

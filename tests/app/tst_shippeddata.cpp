@@ -103,6 +103,7 @@ class TestShippedData : public QObject {
     void settingsFileComplete();
     void sectionsAddressRealControls_data();
     void sectionsAddressRealControls();
+    void englishDialogTextsAreTheDesignTexts();
 };
 
 void TestShippedData::languageFileComplete_data() {
@@ -228,6 +229,35 @@ void TestShippedData::sectionsAddressRealControls() {
              file.Read(QStringLiteral("FmMain"), QStringLiteral("AtnCountry")) + QChar(0x3000));
     QCOMPARE(main.AtnClose->text(),
              file.Read(QStringLiteral("FmMain"), QStringLiteral("AtnClose")));
+}
+
+void TestShippedData::englishDialogTextsAreTheDesignTexts() {
+    // "Write INI" writes each dialog's design texts: for English they are what the file holds.
+    ScriptedPrompts prompts;
+    TestFolder folder;
+    folder.CopyShipped(QStringLiteral("vardex.ini"));
+    folder.CopyShipped(QStringLiteral("EN.ini"));
+    AppContext ctx;
+    ctx.programFolder = folder.Path();
+    ctx.prompts = &prompts;
+    ctx.host = std::make_unique<NoHost>();
+    TFmMain main(std::move(ctx));
+    main.BtnIniClick();
+    QCOMPARE(prompts.Texts(QStringLiteral("Error")), QStringList());
+
+    const IniFile shipped(Shipped(QStringLiteral("EN.ini")));
+    const IniFile written(folder.FilePath(QStringLiteral("EN.ini")));
+    for (const char* name :
+         {"FmVoid", "FmVoidNoPNR", "FmReValidate", "FmRevalidateTkNo", "FmExchangeTkNo"}) {
+        const QString section = QLatin1String(name);
+        QStringList shippedKeys = shipped.Keys(section);
+        QStringList writtenKeys = written.Keys(section);
+        shippedKeys.sort();
+        writtenKeys.sort();
+        QCOMPARE(writtenKeys, shippedKeys);
+        for (const QString& key : shippedKeys)
+            QCOMPARE(written.Read(section, key), shipped.Read(section, key));
+    }
 }
 
 QTEST_MAIN(TestShippedData)
