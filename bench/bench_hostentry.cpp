@@ -2,11 +2,12 @@
 // 1,000 pages of 20 lines on an instant in-memory host and prints the time per line. A long
 // listing should cost no more per line than a short one.
 //
-// Two rounds: first with the allocator as it runs by default, which hands large freed blocks
-// back to the system so that every long listing touches fresh pages again; then with freed
-// memory kept in the process, which leaves the conversation's own work. The page faults per
-// line show how much of the first round is the system's.
+// By default it measures the conversation as the program runs it (KeepFreedMemoryForReuse:
+// freed memory kept in the process). With --default-allocator it measures the allocator's
+// default instead, which hands large freed blocks back to the system so that every long listing
+// touches fresh pages again; the page faults per line show how much of that is the system's.
 
+#include "app/ProcessMemory.h"
 #include "host/HostConversation.h"
 #include "host/ScreenText.h"
 
@@ -19,12 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <sys/resource.h>
 #include <time.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -178,14 +177,17 @@ void Round(const char* title, bool warmUp) {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    // The allocator's settings take full effect only when made before the first allocations,
+    // so each way of running is measured in a process of its own.
+    const bool defaultAllocator = argc > 1 && std::string(argv[1]) == "--default-allocator";
+    if (!defaultAllocator)
+        KeepFreedMemoryForReuse();
     std::printf("HostEntry on an instant host, pages of %d lines (%d repeated), best of %d runs\n",
                 kLinesPerPage, kRepeatedLines, kRuns);
-    Round("Default allocator", false);
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    Round("Freed memory kept in the process, one warm-up run", true);
-#endif
+    if (defaultAllocator)
+        Round("Default allocator (large freed blocks go back to the system)", false);
+    else
+        Round("As the program runs: freed memory kept in the process, one warm-up run", true);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "app/ProcessMemory.h"
 #include "app/SignalClose.h"
 #include "app/uMain.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Farovia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Farovia"));

@@ -18,9 +18,19 @@ QString Wrapped(const QString& entry) {
 
 // Raised when the host answers that nobody is signed in; handled like any other failure.
 class SignInAbort : public HostError {
-public:
+  public:
     SignInAbort() : HostError(QStringLiteral("Operation aborted")) {}
 };
+
+// The key under which a line is remembered for the duplicate test, which ignores letter case.
+// Host screens are upper case, so most lines are their own key and cost no copy.
+QString DuplicateKey(const QString& line) {
+    for (const QChar c : line) {
+        if (c.isLower())
+            return line.toUpper();
+    }
+    return line;
+}
 
 } // namespace
 
@@ -30,7 +40,9 @@ void HostConversation::SetHost(std::unique_ptr<HostAccess> host) {
     host_ = host ? std::move(host) : std::make_unique<NoHost>();
 }
 
-void HostConversation::ReleaseHost() { host_ = std::make_unique<NoHost>(); }
+void HostConversation::ReleaseHost() {
+    host_ = std::make_unique<NoHost>();
+}
 
 QString HostConversation::HostEntry(const QString& entry, bool followPages) {
     QStringList collected;
@@ -60,7 +72,7 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
                 lastLine = line;
                 if (line == kContinuationLine)
                     continue;
-                const QString key = line.toCaseFolded();
+                const QString key = DuplicateKey(line);
                 // A later page repeats the tail of the previous one: its repeated top lines are
                 // dropped until the first line not seen before; from there it is taken whole.
                 if (!laterPage || newLineSeen || !seen.contains(key)) {
@@ -91,9 +103,15 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
         ui_.LogLine(kErrorPrefix + QString::fromLocal8Bit(e.what()));
         ui_.SetBusy(false);
     }
-    QString result;
+    qsizetype size = 0;
     for (const QString& line : collected)
-        result += line + QStringLiteral("\r\n");
+        size += line.size() + 2;
+    QString result;
+    result.reserve(size);
+    for (const QString& line : collected) {
+        result += line;
+        result += QStringLiteral("\r\n");
+    }
     return result;
 }
 
