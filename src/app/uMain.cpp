@@ -122,15 +122,18 @@ void TFmMain::BuildLayout() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* strip = new QHBoxLayout(Panel1);
     strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(2);
     lbView = new QLabel(QStringLiteral("View E-Ticket Image:"), Panel1);
     lbView->setObjectName(QStringLiteral("lbView"));
     cbTickets = new QComboBox(Panel1);
     cbTickets->setObjectName(QStringLiteral("cbTickets"));
     cbTickets->setEditable(false);
-    cbTickets->setFont(CourierNew(13));
-    cbTickets->setMinimumWidth(330);
+    cbTickets->setFont(CourierNew(11));
+    cbTickets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbTickets->setMinimumContentsLength(49); // name part, a blank, the number as printed
     BtnTkt = Button(Panel1, "BtnTkt", "Get Ticket");
     BtnTkt->setFlat(true);
+    BtnTkt->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 6px; }"));
     strip->addWidget(lbView);
     strip->addWidget(cbTickets, 1);
     strip->addWidget(BtnTkt);
@@ -141,12 +144,14 @@ void TFmMain::BuildLayout() {
     lbTraining->setStyleSheet(QStringLiteral(
         "QLabel { background: #f0a000; color: black; font-weight: bold; padding: 2px 6px; }"));
     lbTraining->setVisible(false);
-    band->addWidget(lbTraining);
 
     BtnReLoad = Button(central, "BtnReLoad", "ReLoad");
     BtnReLoad->setFlat(true);
+    BtnReLoad->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 6px; }"));
     band->addWidget(BtnReLoad);
     outer->addLayout(band);
+    // Practice is never mistaken for live work: a banner across the window under the band.
+    outer->addWidget(lbTraining);
 
     // Ticket view and the right panel.
     auto* middle = new QHBoxLayout;
@@ -167,6 +172,8 @@ void TFmMain::BuildLayout() {
     BtnVoid = Button(pnRight, "BtnVoid", "Void");
     BtnRevalidate = Button(pnRight, "BtnRevalidate", "ReValiDate");
     BtnExchange = Button(pnRight, "BtnExchange", "Exchange");
+    // The exchange worksheet is not part of this version yet.
+    BtnExchange->setEnabled(false);
     BtnIni = Button(pnRight, "BtnIni", "Write INI");
     BtnRollBack = Button(pnRight, "BtnRollBack", "RollBack");
     Memo1 = new QPlainTextEdit(pnRight);
