@@ -1,17 +1,15 @@
 #include "app/TicketNoDialog.h"
 
 #include "app/Prompts.h"
+#include "app/TicketNumberForm.h"
 #include "app/uMain.h"
 #include "host/ScreenText.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 TicketNoDialog::TicketNoDialog(TFmMain& main, QWidget* parent, const QString& formName,
                                const QString& prompt, NameRule nameRule, Select select)
@@ -19,46 +17,15 @@ TicketNoDialog::TicketNoDialog(TFmMain& main, QWidget* parent, const QString& fo
     setObjectName(formName);
     setWindowTitle(QStringLiteral("ETicket Number"));
 
-    lbInput = new QLabel(prompt, this);
-    lbInput->setObjectName(QStringLiteral("lbInput"));
-    QFont bold = lbInput->font();
-    bold.setBold(true);
-    lbInput->setFont(bold);
-
-    // Ticket numbers are digits only, so the field's upper-case setting never has a letter to
-    // change; the validator keeps anything else out while the agent types.
-    EdNo = new QLineEdit(this);
-    EdNo->setObjectName(QStringLiteral("EdNo"));
-    EdNo->setMaxLength(17);
-    EdNo->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdNo));
-
-    lbDes = new QLabel(
-        QStringLiteral(
-            "*E Tickets may only be voided on date of issue and must be at OPEN status."),
-        this);
-    lbDes->setObjectName(QStringLiteral("lbDes"));
-    lbDes->setWordWrap(true);
-
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnOk);
-    buttons->addWidget(BtnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbInput);
-    layout->addWidget(EdNo);
-    layout->addWidget(lbDes);
-    layout->addLayout(buttons);
+    const TicketNumberForm form = BuildTicketNumberForm(*this, prompt, 17);
+    lbInput = form.lbInput;
+    EdNo = form.EdNo;
+    lbDes = form.lbDes;
+    BtnOk = form.BtnOk;
+    BtnCancel = form.BtnCancel;
     setFixedWidth(360);
 
     connect(BtnOk, &QPushButton::clicked, this, &TicketNoDialog::BtnOkClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TicketNoDialog::BtnOkClick() {

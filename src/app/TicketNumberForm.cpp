@@ -1,0 +1,52 @@
+#include "app/TicketNumberForm.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, int maxLength) {
+    TicketNumberForm form{};
+    form.lbInput = new QLabel(prompt, &dialog);
+    form.lbInput->setObjectName(QStringLiteral("lbInput"));
+    QFont bold = form.lbInput->font();
+    bold.setBold(true);
+    form.lbInput->setFont(bold);
+
+    // Ticket numbers are digits only, so the field's upper-case setting never has a letter to
+    // change; the validator keeps anything else out while the agent types.
+    form.EdNo = new QLineEdit(&dialog);
+    form.EdNo->setObjectName(QStringLiteral("EdNo"));
+    form.EdNo->setMaxLength(maxLength);
+    form.EdNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), form.EdNo));
+
+    form.lbDes = new QLabel(
+        QStringLiteral(
+            "*E Tickets may only be voided on date of issue and must be at OPEN status."),
+        &dialog);
+    form.lbDes->setObjectName(QStringLiteral("lbDes"));
+    form.lbDes->setWordWrap(true);
+
+    form.BtnOk = new QPushButton(QStringLiteral("OK"), &dialog);
+    form.BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    form.BtnOk->setDefault(true);
+    form.BtnCancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    form.BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    QObject::connect(form.BtnCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(form.BtnOk);
+    buttons->addWidget(form.BtnCancel);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(form.lbInput);
+    layout->addWidget(form.EdNo);
+    layout->addWidget(form.lbDes);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    return form;
+}
