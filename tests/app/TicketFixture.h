@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
-#include "app/uMain.h"
-#include "host/ReplayHost.h"
+#include "TestWindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,11 +16,6 @@ inline const QString kLengthError = QStringLiteral("A ticket number has 13 or 17
 inline const QString kCurrentPnrRequest1 = QStringLiteral(
     "<AgencyPNRBFDisplay_7_8>  <PNRBFRetrieveMods>    <CurrentPNR />  </PNRBFRetrieveMods>");
 inline const QString kCurrentPnrRequest2 = QStringLiteral("</AgencyPNRBFDisplay_7_8>");
-
-// One transcript step: ">" + entry, then the response lines.
-inline QStringList Step(const QString& entry, const QStringList& lines) {
-    return QStringList{QLatin1Char('>') + entry} + lines;
-}
 
 // The current-PNR query as the log shows it, answered with the given XML.
 inline QStringList PnrQueryStep(const QString& responseXml) {
@@ -128,21 +120,12 @@ inline QStringList ResponseOf(const QStringList& transcript, const QString& entr
 }
 
 // A main window over a replay host, with a language file holding the texts above.
-struct TicketWindow {
-    explicit TicketWindow(const QStringList& transcript = {}, const QString& extraLanguage = {}) {
-        folder.Write(QStringLiteral("vardex.ini"), QStringLiteral("[System]\r\nLanguage=EN\r\n"));
-        folder.Write(QStringLiteral("EN.ini"),
-                     QStringLiteral("[Const]\r\nError=%1\r\nNoPno=%2\r\nTkNoLengthError=%3\r\n")
-                             .arg(kError, kNoPnr, kLengthError) +
-                         extraLanguage);
-        AppContext ctx;
-        ctx.programFolder = folder.Path();
-        ctx.prompts = &prompts;
-        auto replay = std::make_unique<ReplayHost>(transcript);
-        host = replay.get();
-        ctx.host = std::move(replay);
-        main = std::make_unique<TFmMain>(std::move(ctx));
-    }
+struct TicketWindow : ReplayWindow {
+    explicit TicketWindow(const QStringList& transcript = {}, const QString& extraLanguage = {})
+        : ReplayWindow(transcript, QStringLiteral("[System]\r\nLanguage=EN\r\n"),
+                       QStringLiteral("[Const]\r\nError=%1\r\nNoPno=%2\r\nTkNoLengthError=%3\r\n")
+                               .arg(kError, kNoPnr, kLengthError) +
+                           extraLanguage) {}
 
     // Number and name kept with each list item, and the item texts.
     QList<QStringList> Records() const {
@@ -151,9 +134,4 @@ struct TicketWindow {
             records << main->cbTickets->itemData(i).toStringList();
         return records;
     }
-
-    ScriptedPrompts prompts;
-    TestFolder folder;
-    ReplayHost* host = nullptr;
-    std::unique_ptr<TFmMain> main;
 };

@@ -1,8 +1,7 @@
 // The ticket list, the ticket view and "Get Ticket" on the training host: the program as the
 // agent starts it, with the shipped settings, language file and scenarios.
 
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestWindow.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "host/training/TrainingHost.h"
@@ -16,27 +15,9 @@
 namespace {
 
 // The window of one scenario, shown as at start-up; its timer loads the booking.
-struct TrainingWindow {
-    explicit TrainingWindow(const QString& scenario) {
-        folder.CopyShipped(QStringLiteral("vardex.ini"));
-        folder.CopyShipped(QStringLiteral("EN.ini"));
-        AppContext ctx;
-        ctx.programFolder = folder.Path();
-        ctx.prompts = &prompts;
-        ctx.host = TrainingHost::FromFile(
-            ShippedDataDir() + QStringLiteral("/scenarios/") + scenario, QDate(2025, 3, 10));
-        main = std::make_unique<TFmMain>(std::move(ctx));
-    }
-
-    // The entries of the log, in order: its lines that begin with ">".
-    QStringList LoggedEntries() const {
-        QStringList entries;
-        for (const QString& line : main->FmLog()->Lines()) {
-            if (line.startsWith(QLatin1Char('>')))
-                entries << line.mid(1);
-        }
-        return entries;
-    }
+struct TrainingWindow : TestWindow {
+    explicit TrainingWindow(const QString& scenario)
+        : TestWindow(TrainingHostFor(scenario, QDate(2025, 3, 10)), {}, {}) {}
 
     QList<QStringList> Records() const {
         QList<QStringList> records;
@@ -56,10 +37,6 @@ struct TrainingWindow {
             d.findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         };
     }
-
-    ScriptedPrompts prompts;
-    TestFolder folder;
-    std::unique_ptr<TFmMain> main;
 };
 
 // The header of a ticket display as the view shows it (trailing blanks of the row left out).

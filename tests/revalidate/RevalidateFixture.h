@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestWindow.h"
 #include "app/TicketEntry.h"
 #include "app/uMain.h"
 #include "components/ExMemTable.h"
@@ -87,39 +86,26 @@ inline QStringList Revalidated() {
             QStringLiteral("TKT 297 1234 567826 CPN 1<EOM/>")};
 }
 
-// One transcript step: ">" + entry, then the response lines.
-inline QStringList Step(const QString& entry, const QStringList& lines) {
-    return QStringList{QLatin1Char('>') + entry} + lines;
-}
-
 // The dialog's show: the ticket display fetched again, then the PNR.
 inline QStringList ShowSteps() {
     return Step(kDisplayEntry, TicketDisplay()) + Step(QStringLiteral("*R"), PnrDisplay());
 }
 
 // A main window over a replay host, the fixture ticket listed and selected.
-struct RevalidateWindow {
+struct RevalidateWindow : ReplayWindow {
     explicit RevalidateWindow(const QStringList& transcript, bool flightInfo = false,
-                              bool listTicket = true) {
-        folder.Write(QStringLiteral("vardex.ini"),
-                     QStringLiteral("[System]\r\nLanguage=EN\r\nCountry=TW\r\n"
-                                    "[Country]\r\nTW=Taiwan\r\n[TW]\r\nIsFlightInfo=%1\r\n")
-                         .arg(flightInfo ? 1 : 0));
-        folder.Write(
-            QStringLiteral("EN.ini"),
-            QStringLiteral("[FmReValidate]\r\nCaption=Revalidate coupons\r\n"
-                           "gbDetail=Coupons\r\n"
-                           "[Const]\r\nError=%1\r\nInputSegmentNo=%2\r\n"
-                           "ConfirmSelectTickets=%3\r\nRevalidateIssue=%4\r\n"
-                           "RevalidateOK=%5\r\n")
-                .arg(kError, kInputSegmentNo, kSelectCoupons, kRevalidateIssue, kRevalidateOk));
-        AppContext ctx;
-        ctx.programFolder = folder.Path();
-        ctx.prompts = &prompts;
-        auto replay = std::make_unique<ReplayHost>(transcript);
-        host = replay.get();
-        ctx.host = std::move(replay);
-        main = std::make_unique<TFmMain>(std::move(ctx));
+                              bool listTicket = true)
+        : ReplayWindow(
+              transcript,
+              QStringLiteral("[System]\r\nLanguage=EN\r\nCountry=TW\r\n"
+                             "[Country]\r\nTW=Taiwan\r\n[TW]\r\nIsFlightInfo=%1\r\n")
+                  .arg(flightInfo ? 1 : 0),
+              QStringLiteral("[FmReValidate]\r\nCaption=Revalidate coupons\r\n"
+                             "gbDetail=Coupons\r\n"
+                             "[Const]\r\nError=%1\r\nInputSegmentNo=%2\r\n"
+                             "ConfirmSelectTickets=%3\r\nRevalidateIssue=%4\r\n"
+                             "RevalidateOK=%5\r\n")
+                  .arg(kError, kInputSegmentNo, kSelectCoupons, kRevalidateIssue, kRevalidateOk)) {
         main->LoadCountryProfile();
         if (listTicket) {
             main->AddTicket({QStringLiteral("CHEN/MEI MS 297 1234 567826"), kTicket,
@@ -127,11 +113,6 @@ struct RevalidateWindow {
             main->cbTickets->setCurrentIndex(0);
         }
     }
-
-    ScriptedPrompts prompts;
-    TestFolder folder;
-    ReplayHost* host = nullptr;
-    std::unique_ptr<TFmMain> main;
 };
 
 // The grid's cell of a row and field, as the agent reaches it.

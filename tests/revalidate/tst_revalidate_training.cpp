@@ -1,7 +1,6 @@
 // Revalidation from start to end against the training host: the conjunction ticket's coupons get
 // new dates (one of them a rebooked flight), and the ticket view shows them afterwards.
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestWindow.h"
 #include "app/uMain.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
@@ -44,18 +43,12 @@ class TestRevalidateTraining : public QObject {
 };
 
 void TestRevalidateTraining::revalidatesTwoCouponsOfTheConjunctionTicket() {
-    ScriptedPrompts prompts;
-    TestFolder folder;
-    folder.CopyShipped(QStringLiteral("EN.ini"));
-    folder.Write(QStringLiteral("vardex.ini"),
-                 QStringLiteral("[System]\r\nLanguage=EN\r\nCountry=HK\r\n[Country]\r\nHK=Hong "
-                                "Kong\r\n[HK]\r\nIsFlightInfo=1\r\n"));
-    AppContext ctx;
-    ctx.programFolder = folder.Path();
-    ctx.prompts = &prompts;
-    ctx.host = TrainingHost::FromFile(
-        ShippedDataDir() + QStringLiteral("/scenarios/conjunction.json"), kToday);
-    TFmMain main(std::move(ctx));
+    TestWindow window(TrainingHostFor(QStringLiteral("conjunction.json"), kToday),
+                      QStringLiteral("[System]\r\nLanguage=EN\r\nCountry=HK\r\n[Country]\r\n"
+                                     "HK=Hong Kong\r\n[HK]\r\nIsFlightInfo=1\r\n"),
+                      {});
+    ScriptedPrompts& prompts = window.prompts;
+    TFmMain& main = *window.main;
     main.LoadCountryProfile();
     main.LoadPnrTickets();
     QCOMPARE(main.cbTickets->count(), 1);

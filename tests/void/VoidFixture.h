@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
-#include "app/uMain.h"
-#include "host/ReplayHost.h"
+#include "TestWindow.h"
 
 #include <QStringList>
 
@@ -35,34 +32,15 @@ inline QStringList TrveRefused() {
 inline const QString kTrveRefusedClean =
     QStringLiteral(">UNABLE TO VOID_NOT ISSUED TODAY\r\nISSUED 02MAR@SEE *TE<\r\n");
 
-// One transcript step: ">" + entry, then the response lines.
-inline QStringList Step(const QString& entry, const QStringList& lines) {
-    return QStringList{QLatin1Char('>') + entry} + lines;
-}
-
 // A main window over a replay host, with a language file holding the texts above.
-struct VoidWindow {
-    explicit VoidWindow(const QStringList& transcript = {}) {
-        folder.Write(QStringLiteral("vardex.ini"), QStringLiteral("[System]\r\nLanguage=EN\r\n"));
-        folder.Write(QStringLiteral("EN.ini"),
-                     QStringLiteral("[FmVoid]\r\nCaption=Void tickets of the PNR\r\n"
-                                    "[FmVoidNoPNR]\r\nCaption=Void a ticket by number\r\n"
-                                    "[Const]\r\nError=%1\r\nTkNoLengthError=%2\r\n"
-                                    "ConfirmDeleteTickets=%3\r\nConfirmDeleteTicket=%4\r\n"
-                                    "ConfirmSelectTickets=%5\r\nVoidOK=%6\r\nVoidFail=%7\r\n")
-                         .arg(kError, kLengthError, kConfirmTickets, kConfirmTicket, kSelectTickets,
-                              kVoidOk, kVoidFail));
-        AppContext ctx;
-        ctx.programFolder = folder.Path();
-        ctx.prompts = &prompts;
-        auto replay = std::make_unique<ReplayHost>(transcript);
-        host = replay.get();
-        ctx.host = std::move(replay);
-        main = std::make_unique<TFmMain>(std::move(ctx));
-    }
-
-    ScriptedPrompts prompts;
-    TestFolder folder;
-    ReplayHost* host = nullptr;
-    std::unique_ptr<TFmMain> main;
+struct VoidWindow : ReplayWindow {
+    explicit VoidWindow(const QStringList& transcript = {})
+        : ReplayWindow(transcript, QStringLiteral("[System]\r\nLanguage=EN\r\n"),
+                       QStringLiteral("[FmVoid]\r\nCaption=Void tickets of the PNR\r\n"
+                                      "[FmVoidNoPNR]\r\nCaption=Void a ticket by number\r\n"
+                                      "[Const]\r\nError=%1\r\nTkNoLengthError=%2\r\n"
+                                      "ConfirmDeleteTickets=%3\r\nConfirmDeleteTicket=%4\r\n"
+                                      "ConfirmSelectTickets=%5\r\nVoidOK=%6\r\nVoidFail=%7\r\n")
+                           .arg(kError, kLengthError, kConfirmTickets, kConfirmTicket,
+                                kSelectTickets, kVoidOk, kVoidFail)) {}
 };

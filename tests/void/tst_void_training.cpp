@@ -1,6 +1,5 @@
 // Both void dialogs from the main window's Void button, against the training host.
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestWindow.h"
 #include "app/TicketEntry.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
@@ -20,33 +19,12 @@ namespace {
 // The training host's business date; the scenarios' "TODAY" tickets are issued on it.
 const QDate kToday(2026, 3, 2);
 
-struct TrainingWindow {
-    explicit TrainingWindow(const QString& scenario) {
-        folder.CopyShipped(QStringLiteral("EN.ini"));
-        folder.Write(QStringLiteral("vardex.ini"), QStringLiteral("[System]\r\nLanguage=EN\r\n"));
-        AppContext ctx;
-        ctx.programFolder = folder.Path();
-        ctx.prompts = &prompts;
-        ctx.host = TrainingHost::FromFile(
-            ShippedDataDir() + QStringLiteral("/scenarios/") + scenario, kToday);
-        main = std::make_unique<TFmMain>(std::move(ctx));
-    }
-
-    // The entries sent so far, as the log recorded them.
-    QStringList Entries() const {
-        QStringList entries;
-        for (const QString& line : main->FmLog()->Lines()) {
-            if (line.startsWith(QLatin1Char('>')))
-                entries.append(line.mid(1));
-        }
-        return entries;
-    }
+struct TrainingWindow : TestWindow {
+    explicit TrainingWindow(const QString& scenario)
+        : TestWindow(TrainingHostFor(scenario, kToday),
+                     QStringLiteral("[System]\r\nLanguage=EN\r\n"), {}) {}
 
     QString Text(const char* key) const { return main->MessageText(QLatin1String(key)); }
-
-    ScriptedPrompts prompts;
-    TestFolder folder;
-    std::unique_ptr<TFmMain> main;
 };
 
 } // namespace
@@ -68,7 +46,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
     QCOMPARE(w.main->RecordLocator, QStringLiteral("Q7DKZ2"));
     QCOMPARE(w.main->cbTickets->count(), 3);
     QVERIFY(!ShowsVoidTicket(w.main->MmLog->toPlainText()));
-    const qsizetype loaded = w.Entries().size();
+    const qsizetype loaded = w.LoggedEntries().size();
 
     QStringList listed;
     w.prompts.answers << true;
@@ -95,7 +73,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
                          w.Text("VoidOK") + QStringLiteral("\r\n\r\nTicket Number:") + second +
                          QStringLiteral("\r\n") + w.Text("VoidOK") + QStringLiteral("\r\n\r\n")});
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
-    QCOMPARE(w.Entries().mid(loaded),
+    QCOMPARE(w.LoggedEntries().mid(loaded),
              (QStringList{QStringLiteral("TRV/") + first, QStringLiteral("TRV/") + second,
                           QStringLiteral("TRVE/") + second, QStringLiteral("*TE/") + first}));
 
@@ -114,7 +92,7 @@ void TestVoidTraining::voidsByNumberWithoutAPnr() {
     QCOMPARE(w.main->RecordLocator, QString());
     QCOMPARE(w.main->cbTickets->count(), 0);
     w.prompts.shown.clear();
-    const qsizetype loaded = w.Entries().size();
+    const qsizetype loaded = w.LoggedEntries().size();
 
     const QString checkedIn = QStringLiteral("2972401733004");
     const QString trveOnly = QStringLiteral("2972401733002");
@@ -134,7 +112,7 @@ void TestVoidTraining::voidsByNumberWithoutAPnr() {
     QCOMPARE(w.prompts.unscripted, QStringList());
     QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")), QStringList{QStringLiteral("FmVoidNoPNR")});
     QVERIFY(openAfterRefusal);
-    QCOMPARE(w.Entries().mid(loaded),
+    QCOMPARE(w.LoggedEntries().mid(loaded),
              (QStringList{QStringLiteral("TRV/") + checkedIn, QStringLiteral("TRVE/") + checkedIn,
                           QStringLiteral("TRV/") + trveOnly, QStringLiteral("TRVE/") + trveOnly}));
     const QStringList errors = w.prompts.Texts(QStringLiteral("Error"));
