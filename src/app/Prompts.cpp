@@ -5,7 +5,9 @@
 #include <QMessageBox>
 
 namespace {
-QString Title() { return QApplication::applicationDisplayName(); }
+QString Title() {
+    return QApplication::applicationDisplayName();
+}
 } // namespace
 
 void BoxPrompts::Information(QWidget* parent, const QString& text) {
@@ -26,4 +28,6 @@ bool BoxPrompts::AskYesNo(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-int BoxPrompts::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+int BoxPrompts::ExecDialog(QDialog& dialog) {
+    return dialog.exec();
+}

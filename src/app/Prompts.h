@@ -8,7 +8,7 @@ class QWidget;
 // Every message box, question and modal dialog of the program goes through this one interface,
 // owned by the main window. The real one shows Qt boxes; tests answer from a script.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     virtual void Information(QWidget* parent, const QString& text) = 0;
     virtual void Warning(QWidget* parent, const QString& text) = 0;
@@ -21,7 +21,7 @@ public:
 
 // Qt's message boxes and exec().
 class BoxPrompts final : public Prompts {
-public:
+  public:
     void Information(QWidget* parent, const QString& text) override;
     void Warning(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;

@@ -43,7 +43,9 @@ QStringList TFmLog::Lines() const {
     return MmLog->toPlainText().split(QLatin1Char('\n'));
 }
 
-void TFmLog::BtnClearClick() { MmLog->clear(); }
+void TFmLog::BtnClearClick() {
+    MmLog->clear();
+}
 
 bool TFmLog::SaveToFile(const QString& path) const {
     QSaveFile file(path);

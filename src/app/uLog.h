@@ -9,7 +9,7 @@ class QPushButton;
 // run. Non-modal; closing it only hides it. Its lines are saved beside the executable at exit.
 class TFmLog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFmLog(QWidget* parent = nullptr);
 
     void LogLine(const QString& text);

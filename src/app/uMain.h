@@ -26,17 +26,17 @@ struct TicketEntry;
 
 // What the program is started with. Tests give their own folder, prompts and host.
 struct AppContext {
-    QString programFolder;                // the executable's folder, ending with "/"
-    QStringList arguments;                // command-line arguments after the program name
-    Prompts* prompts = nullptr;           // null: Qt's message boxes
-    std::unique_ptr<HostAccess> host;     // null: the backend the settings file names
+    QString programFolder;            // the executable's folder, ending with "/"
+    QStringList arguments;            // command-line arguments after the program name
+    Prompts* prompts = nullptr;       // null: Qt's message boxes
+    std::unique_ptr<HostAccess> host; // null: the backend the settings file names
 };
 
 // The main window: ticket list, ticket view, status panel, and the hub that every dialog uses
 // for host entries, the log, messages, captions and the country profile.
 class TFmMain : public QMainWindow, public HostUi {
     Q_OBJECT
-public:
+  public:
     explicit TFmMain(AppContext context);
     ~TFmMain() override;
 
@@ -116,15 +116,15 @@ public:
     QAction* AtnUpdate;
     QAction* AtnClose;
 
-signals:
+  signals:
     void Closed();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // HostUi
     void ShowEntry(const QString& text) override;
     void SetBusy(bool busy) override;

@@ -11,13 +11,13 @@
 // it, logs it and hands its caller what it has. No HostError ever leaves the host layer.
 
 class HostError : public std::runtime_error {
-public:
+  public:
     explicit HostError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 
 class HostAccess {
-public:
+  public:
     virtual ~HostAccess() = default;
 
     // Terminal: submits one entry, already wrapped as "<FORMAT>entry</FORMAT>". When the call
@@ -37,13 +37,13 @@ public:
 
 // The host when the terminal's objects cannot be had: every call fails.
 class NoHost final : public HostAccess {
-public:
+  public:
     void MakeEntry(const QString&) override { fail(); }
     int NumResponseLines() override { fail(); }
     QString ResponseLine(int) override { fail(); }
     QString ExecuteXMLQuery(const QString&, const QString&) override { fail(); }
 
-private:
+  private:
     [[noreturn]] static void fail() {
         throw HostError(QStringLiteral("The reservation terminal is not available"));
     }

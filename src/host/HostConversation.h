@@ -9,7 +9,7 @@
 // What the conversation needs from the window that hosts it: the log, the status panel,
 // the busy animation, a turn of the event loop, and the sign-in box.
 class HostUi {
-public:
+  public:
     virtual ~HostUi() = default;
     virtual void LogLine(const QString& text) = 0;
     virtual void ShowEntry(const QString& text) = 0;
@@ -22,7 +22,7 @@ public:
 // It never raises: failures are logged as "錯誤> " + message and the caller gets what was
 // collected before the failure, possibly nothing.
 class HostConversation {
-public:
+  public:
     explicit HostConversation(HostUi& ui);
 
     void SetHost(std::unique_ptr<HostAccess> host);
@@ -40,7 +40,7 @@ public:
     static const QString kApplicationHeader;
     static const QString kErrorPrefix;
 
-private:
+  private:
     HostUi& ui_;
     std::unique_ptr<HostAccess> host_;
 };

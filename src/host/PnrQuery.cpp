@@ -50,8 +50,8 @@ CurrentPnr ReadCurrentPnr(const QString& responseXml) {
     QDomDocument doc;
     if (!doc.setContent(responseXml))
         return result; // empty or not XML: no PNR
-    const QDomElement pnr =
-        SelectPath(doc, {QStringLiteral("AgencyPNRBFDisplay_7_8"), QStringLiteral("PNRBFRetrieve")});
+    const QDomElement pnr = SelectPath(
+        doc, {QStringLiteral("AgencyPNRBFDisplay_7_8"), QStringLiteral("PNRBFRetrieve")});
     if (pnr.isNull())
         return result;
     const QDomElement recLoc =

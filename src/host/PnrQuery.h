@@ -11,10 +11,10 @@ inline const QString kCurrentPnrRequest = QStringLiteral(
 
 struct CurrentPnr {
     enum class Outcome {
-        NoPnr,             // no PNR element (also an empty or non-XML response)
-        NoRecordLocator,   // a PNR without a record locator yet
-        Found,             // record locator read, segment statuses looked at
-        Unreadable         // the PNR element could not be read; `error` says why
+        NoPnr,           // no PNR element (also an empty or non-XML response)
+        NoRecordLocator, // a PNR without a record locator yet
+        Found,           // record locator read, segment statuses looked at
+        Unreadable       // the PNR element could not be read; `error` says why
     };
     Outcome outcome = Outcome::NoPnr;
     QString recordLocator;

@@ -11,7 +11,7 @@
 // own and are passed over. Strict: an entry or request other than the transcript's next one
 // stops the replay with a message naming both.
 class ReplayHost final : public HostAccess {
-public:
+  public:
     explicit ReplayHost(const QStringList& transcriptLines);
     static std::unique_ptr<ReplayHost> FromFile(const QString& path);
 
@@ -30,7 +30,7 @@ public:
     // The entries the transcript still expects.
     QStringList Remaining() const;
 
-private:
+  private:
     struct Step {
         QString entry; // "MD" for a further page, "Request" for a structured query
         QStringList lines;

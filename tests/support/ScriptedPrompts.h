@@ -9,15 +9,21 @@
 
 // Prompts answered from a script; everything shown is recorded so tests can read it back.
 class ScriptedPrompts final : public Prompts {
-public:
+  public:
     struct Shown {
         QString kind; // "Information", "Warning", "Error", "Question" or "Dialog"
         QString text; // the message, or the dialog's object name
     };
 
-    void Information(QWidget*, const QString& text) override { shown.append({QStringLiteral("Information"), text}); }
-    void Warning(QWidget*, const QString& text) override { shown.append({QStringLiteral("Warning"), text}); }
-    void Error(QWidget*, const QString& text) override { shown.append({QStringLiteral("Error"), text}); }
+    void Information(QWidget*, const QString& text) override {
+        shown.append({QStringLiteral("Information"), text});
+    }
+    void Warning(QWidget*, const QString& text) override {
+        shown.append({QStringLiteral("Warning"), text});
+    }
+    void Error(QWidget*, const QString& text) override {
+        shown.append({QStringLiteral("Error"), text});
+    }
     // Takes the next scripted answer; a question nobody scripted is answered No and noted.
     bool AskYesNo(QWidget*, const QString& text) override;
     // Shows the dialog (its show handler runs), lets the next scripted handler work it, and

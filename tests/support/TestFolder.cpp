@@ -4,13 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString ShippedDataDir() { return QStringLiteral(FAROVIA_DATA_DIR); }
+QString ShippedDataDir() {
+    return QStringLiteral(FAROVIA_DATA_DIR);
+}
 
 TestFolder::TestFolder() = default;
 
-QString TestFolder::Path() const { return dir_.path() + QLatin1Char('/'); }
+QString TestFolder::Path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
-QString TestFolder::FilePath(const QString& name) const { return Path() + name; }
+QString TestFolder::FilePath(const QString& name) const {
+    return Path() + name;
+}
 
 void TestFolder::Write(const QString& name, const QString& text, bool byteOrderMark) const {
     QByteArray bytes = text.toUtf8();

@@ -6,7 +6,7 @@
 // A program folder for one test: settings and language files written by the test or copied
 // from the shipped data.
 class TestFolder {
-public:
+  public:
     TestFolder();
     QString Path() const; // ends with "/"
     QString FilePath(const QString& name) const;
@@ -17,7 +17,7 @@ public:
     // Copies a file of the shipped data folder (settings, language files, scenarios).
     void CopyShipped(const QString& name) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
