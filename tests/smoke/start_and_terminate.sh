@@ -13,7 +13,7 @@ cp -r "$data"/. "$dir/"
 QT_QPA_PLATFORM=offscreen "$dir/vardex" &
 pid=$!
 # The booking is loaded one second after the window is shown.
-for _ in $(seq 1 40); do
+for _ in $(seq 1 80); do
     sleep 0.1
     kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; exit 1; }
 done
