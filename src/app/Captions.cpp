@@ -27,6 +27,9 @@ bool IsCaptioned(QWidget* w) {
     // language file, or a translated file could call a replay "training".
     if (name == QLatin1String("lbTraining"))
         return false;
+    // The status panel shows the last terminal entry, never a caption.
+    if (name == QLatin1String("LbMsg"))
+        return false;
     if (qobject_cast<QRadioButton*>(w))
         return false;
     return qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||

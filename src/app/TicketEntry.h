@@ -19,7 +19,7 @@ enum class NameRule {
 TicketEntry TicketEntryFromDisplay(const QString& response, NameRule rule = NameRule::ToLineEnd);
 
 // The ticket number of a line of the "*HTE" list, once cleaned: columns 28 to 40; empty when
-// the line is not a ">*TE" line.
+// the line is not a ">*TE" line or ends before column 28 (no "*TE/" is sent without a number).
 QString TicketNumberOfListLine(const QString& cleanedLine);
 
 // A ticket display (or any response) that shows a void ticket.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
 
     AppContext context;
     context.programFolder = QApplication::applicationDirPath() + QLatin1Char('/');
+    // The settings and log files take the executable's name: vardex.ini, vardex.log.
+    context.programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
     context.arguments = QApplication::arguments().mid(1);
 
     TFmMain main(std::move(context));

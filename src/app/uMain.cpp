@@ -66,6 +66,7 @@ QString MenuCaption(const QString& displayName) {
 TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     setObjectName(QStringLiteral("FmMain"));
     programFolder_ = context.programFolder;
+    programName_ = context.programName;
     if (!programFolder_.endsWith(QLatin1Char('/')))
         programFolder_ += QLatin1Char('/');
     if (context.prompts) {
@@ -374,7 +375,7 @@ void TFmMain::LogLine(const QString& text) {
 }
 
 QString TFmMain::LogFilePath() const {
-    return programFolder_ + QStringLiteral("vardex.log");
+    return programFolder_ + programName_ + QStringLiteral(".log");
 }
 
 void TFmMain::AtnLogExecute() {
@@ -385,7 +386,7 @@ void TFmMain::AtnLogExecute() {
 // --- settings, language, country ---------------------------------------------------------
 
 QString TFmMain::SettingsPath() const {
-    return programFolder_ + QStringLiteral("vardex.ini");
+    return programFolder_ + programName_ + QStringLiteral(".ini");
 }
 
 QString TFmMain::LanguagePath() const {

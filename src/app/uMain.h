@@ -26,10 +26,11 @@ struct TicketEntry;
 
 // What the program is started with. Tests give their own folder, prompts and host.
 struct AppContext {
-    QString programFolder;            // the executable's folder, ending with "/"
-    QStringList arguments;            // command-line arguments after the program name
-    Prompts* prompts = nullptr;       // null: Qt's message boxes
-    std::unique_ptr<HostAccess> host; // null: the backend the settings file names
+    QString programFolder;                          // the executable's folder, ending with "/"
+    QString programName = QStringLiteral("vardex"); // the executable's name without extension
+    QStringList arguments;                          // command-line arguments after the program name
+    Prompts* prompts = nullptr;                     // null: Qt's message boxes
+    std::unique_ptr<HostAccess> host;               // null: the backend the settings file names
 };
 
 // The main window: ticket list, ticket view, status panel, and the hub that every dialog uses
@@ -137,6 +138,7 @@ class TFmMain : public QMainWindow, public HostUi {
     void Timer1Timer();
 
     QString programFolder_;
+    QString programName_;
     QString currentLanguage_;
     bool debugSwitch_ = false;
     bool shownOnce_ = false;

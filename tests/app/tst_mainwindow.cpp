@@ -302,6 +302,8 @@ void TestMainWindow::codesThatCannotNameActionsAreSkipped() {
 void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
     Desk desk;
     TFmMain& main = desk.Start({QStringLiteral("-d")});
+    main.HostEntry(QStringLiteral("*R"), true); // the status panel now shows the entry
+    QVERIFY(!main.LbMsg->text().isEmpty());
     main.BtnIni->click();
 
     const IniFile language(desk.folder.FilePath(QStringLiteral("EN.ini")));
@@ -315,10 +317,10 @@ void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
              main.lbView->text());
     QVERIFY(language.Read(QStringLiteral("FmMain"), QStringLiteral("Ribbon"))
                 .startsWith(QStringLiteral("Farovia v")));
-    // Not written: the ribbon menu keys, the flat buttons, the training banner, the log
-    // window's own controls.
+    // Not written: the ribbon menu keys, the flat buttons, the training banner, the status
+    // panel, the log window's own controls.
     for (const char* key : {"AtnCountry", "AtnLanguage", "AtnLog", "AtnUpdate", "AtnClose",
-                            "BtnReLoad", "BtnTkt", "lbTraining", "BtnClear", "MmLog"})
+                            "BtnReLoad", "BtnTkt", "lbTraining", "LbMsg", "BtnClear", "MmLog"})
         QVERIFY2(!keys.contains(QLatin1String(key), Qt::CaseInsensitive), key);
     QCOMPARE(language.Keys(QStringLiteral("FmLog")),
              QStringList({QStringLiteral("Caption"), QStringLiteral("BtnClear")}));

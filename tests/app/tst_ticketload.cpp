@@ -167,6 +167,7 @@ void TstTicketLoad::loadStops() {
 
     TicketWindow w(transcript);
     w.main->RecordLocator = QStringLiteral("OLDLOC");
+    w.main->EstimateOnly = true;
     w.main->LoadPnrTickets();
 
     QCOMPARE(w.host->Mismatch(), QString());
@@ -175,6 +176,9 @@ void TstTicketLoad::loadStops() {
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), errors);
     QCOMPARE(w.prompts.shown.size(), errors.size());
     QCOMPARE(w.main->RecordLocator, recordLocator);
+    // A load that ends before a record locator is read keeps the previous estimate flag; one
+    // that read the booking's segments (all HK here) clears it.
+    QCOMPARE(w.main->EstimateOnly, recordLocator.isEmpty());
     QCOMPARE(w.main->cbTickets->count(), 0);
     QCOMPARE(w.main->MmLog->toPlainText(), QString());
 }
