@@ -41,6 +41,7 @@ const QString kCarrierMismatch = QStringLiteral("CARRIER DOES NOT MATCH COUPON")
 const QString kClassMismatch = QStringLiteral("BOOKING CLASS DOES NOT MATCH COUPON");
 const QString kSegmentNotConfirmed = QStringLiteral("SEGMENT NOT CONFIRMED - STATUS %1");
 const QString kInvalidDate = QStringLiteral("INVALID DATE");
+const QString kOutsideValidity = QStringLiteral("FLIGHT DATE NOT WITHIN NVB/NVA - CHECK DATES");
 const QString kRevalidated = QStringLiteral("ELECTRONIC TICKET REVALIDATED");
 
 QStringList Message(const QString& text) {
@@ -50,6 +51,22 @@ QStringList Message(const QString& text) {
 // Segment statuses of a confirmed seat, to which a coupon can be revalidated.
 const QStringList kConfirmed = {QStringLiteral("HK"), QStringLiteral("KK"), QStringLiteral("RR"),
                                 QStringLiteral("TK")};
+
+// A day and month printed without a year ("20MAR"), taken in the year that puts it nearest to
+// the given date.
+QDate DayMonthNear(const QString& dayMonth, QDate near) {
+    QDate best;
+    for (int year = near.year() - 1; year <= near.year() + 1; ++year) {
+        const QDate candidate =
+            QDate::fromString(dayMonth.left(2) + dayMonth.mid(2, 1) + dayMonth.mid(3).toLower() +
+                                  QString::number(year),
+                              QStringLiteral("ddMMMyyyy"));
+        if (candidate.isValid() &&
+            (!best.isValid() || qAbs(candidate.daysTo(near)) < qAbs(best.daysTo(near))))
+            best = candidate;
+    }
+    return best.isValid() ? best : near;
+}
 
 } // namespace
 
@@ -317,6 +334,11 @@ QStringList TrainingHost::State::Revalidate(const QString& entry) {
     const QString nva = m.captured(6).isEmpty() ? coupon.nva : ReadDayMonth(m.captured(6));
     if ((!m.captured(5).isEmpty() && nvb.isEmpty()) || (!m.captured(6).isEmpty() && nva.isEmpty()))
         return Message(kInvalidDate);
+
+    // The host keeps a coupon valid: its new flight date must lie within its NVB and NVA.
+    if ((!nvb.isEmpty() && DayMonthNear(nvb, segment.date) > segment.date) ||
+        (!nva.isEmpty() && DayMonthNear(nva, segment.date) < segment.date))
+        return Message(kOutsideValidity);
 
     coupon.flight = segment.flight;
     coupon.date = segment.date;

@@ -225,6 +225,13 @@ void TestTrainingHost::refusals_data() {
     row("revalidate: NS without IN", QStringLiteral("infant.json"), "TKRETS2/TN2972401845121/C2",
         "NS COUPON - ENTER IN BEFORE TICKET NUMBER", QStringLiteral("2972401845121"));
     row("revalidate: bad date", demo, "TKRETS2/TN1602401384756/C2/NVB32MAR", "INVALID DATE", chen);
+    // The coupon moves to a later flight but keeps its old NVA, which would make it invalid.
+    row("revalidate: old NVA before the new flight", QStringLiteral("infant.json"),
+        "TKRETS2/TNIN2972401845121/C2/NVB22MAR", "FLIGHT DATE NOT WITHIN NVB/NVA - CHECK DATES",
+        QStringLiteral("2972401845121"));
+    row("revalidate: NVB after the flight", QStringLiteral("infant.json"),
+        "TKRETS2/TNIN2972401845121/C2/NVB25MAR/NVA30MAR",
+        "FLIGHT DATE NOT WITHIN NVB/NVA - CHECK DATES", QStringLiteral("2972401845121"));
 }
 
 void TestTrainingHost::refusals() {
@@ -329,9 +336,10 @@ void TestTrainingHost::revalidationChangesTheCoupon_data() {
         << QStringLiteral("1602401556826") << 5 << QStringLiteral("CX  734  Q  26APR SINHKG")
         << QStringLiteral("NVB26APR NVA26APR");
     QTest::newRow("infant without seat")
-        << QStringLiteral("infant.json") << QStringLiteral("TKRETS2/TNIN2972401845121/C2/NVB22MAR")
+        << QStringLiteral("infant.json")
+        << QStringLiteral("TKRETS2/TNIN2972401845121/C2/NVB22MAR/NVA22MAR")
         << QStringLiteral("2972401845121") << 1 << QStringLiteral("CI  107  Q  22MAR NRTTPE")
-        << QStringLiteral("NVB22MAR NVA20MAR");
+        << QStringLiteral("NVB22MAR NVA22MAR");
 }
 
 void TestTrainingHost::revalidationChangesTheCoupon() {
