@@ -245,6 +245,24 @@ class Reader {
             tax.paid = x.value(QLatin1String("paid")).toBool(false);
             t.taxes.append(tax);
         }
+        // Every amount must fit the columns the display prints it in.
+        const auto fits = [&](const QString& amount, int width, const char* what) {
+            if (amount.size() > width)
+                Problem(at, QStringLiteral("%1 %2 is wider than its %3 columns")
+                                .arg(QLatin1String(what), amount)
+                                .arg(width));
+        };
+        fits(t.equivAmount, 9, "the equivalent amount");
+        QStringList amounts{t.equivCurrency.isEmpty() ? t.fareAmount : t.equivAmount};
+        for (const Tax& tax : std::as_const(t.taxes))
+            amounts.append(tax.amount);
+        fits(SumAmounts(amounts), 9, "the total");
+        if (t.taxes.size() > 3) {
+            QStringList itemised;
+            for (const Tax& tax : t.taxes.mid(2))
+                itemised.append(tax.amount);
+            fits(SumAmounts(itemised), 8, "the XT tax box");
+        }
         t.compactXt = Text(o, "xtForm", at, QStringLiteral("COMPACT|SPACED"),
                            QStringLiteral("COMPACT")) == QLatin1String("COMPACT");
         t.endorsements = Lines(o, "endorsements", at, 63);

@@ -203,6 +203,14 @@ void TestTrainingScreens::unusableScenarioFilesAreRefused_data() {
                    .chopped(1) +
                "]}]}"
         << QStringLiteral("booklets");
+    // A total wider than its nine columns would be printed cut.
+    QTest::newRow("total too wide")
+        << QByteArray(R"({"title":"T","tickets":[{"number":"2972401118823","name":"A/B",
+           "issued":"TODAY","fare":{"currency":"IDR","amount":"999999.99"},
+           "taxes":[{"code":"ID","amount":"99999.99"}],"fareCalc":"X END ROE1",
+           "coupons":[{"carrier":"BR","flight":"1","class":"K","date":"TODAY",
+                  "board":"TPE","off":"BKK","time":"0720","fareBasis":"K"}]}]})")
+        << QStringLiteral("the total");
 }
 
 void TestTrainingScreens::unusableScenarioFilesAreRefused() {
