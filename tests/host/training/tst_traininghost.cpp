@@ -194,7 +194,8 @@ void TestTrainingHost::refusals_data() {
         "VOID PERIOD EXPIRED - ISSUED 08MAR25", QStringLiteral("1602401384759"));
     row("void TRVE: issued before today", demo, "TRVE/1602401384759",
         "VOID PERIOD EXPIRED - ISSUED 08MAR25", QStringLiteral("1602401384759"));
-    row("void: used coupon", QStringLiteral("nopnr.json"), "TRV/2972401733003",
+    // Issued weeks ago and flown: the issue date is what the host refuses first.
+    row("void: old ticket with a used coupon", QStringLiteral("nopnr.json"), "TRV/2972401733003",
         "VOID PERIOD EXPIRED - ISSUED 18FEB25", QStringLiteral("2972401733003"));
     row("void: checked in today", QStringLiteral("nopnr.json"), "TRV/2972401733004",
         "UNABLE TO VOID - COUPON 1 STATUS CKIN", QStringLiteral("2972401733004"));
