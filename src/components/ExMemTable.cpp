@@ -342,26 +342,23 @@ QString TExMemTable::GetKeyValue() {
 // Open, close, navigation
 
 void TExMemTable::Open() {
-    if (Active())
-        return;
-    beginResetModel();
-    rows_.clear();
-    buffer_.clear();
-    current_ = -1;
-    eof_ = true;
-    state_ = State::Browse;
-    endResetModel();
+    if (!Active())
+        ResetRows(State::Browse);
 }
 
 void TExMemTable::Close() {
-    if (!Active())
-        return;
+    if (Active())
+        ResetRows(State::Inactive);
+}
+
+// A table starts empty when it opens and drops its rows when it closes.
+void TExMemTable::ResetRows(State state) {
     beginResetModel();
     rows_.clear();
     buffer_.clear();
     current_ = -1;
     eof_ = true;
-    state_ = State::Inactive;
+    state_ = state;
     endResetModel();
 }
 

@@ -178,6 +178,7 @@ class TExMemTable : public QAbstractTableModel {
     QString ValueText(int field, const QVariant& value) const;
     QString JoinedValues(const QString& names, QChar delimiter);
     void CheckBrowseMode();
+    void ResetRows(State state);
     void Scrolled(int row);
 
     QVector<FieldDef> fields_;
