@@ -3,7 +3,6 @@
 #include "app/Prompts.h"
 #include "app/TicketNumberForm.h"
 #include "app/uMain.h"
-#include "host/ScreenText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,8 +36,7 @@ void TicketNoDialog::BtnOkClick() {
     }
     const QString response = main_.HostEntry(QStringLiteral("*TE/") + number, true);
     // The agent sees what the host answered, a ticket or not.
-    main_.MmLog->setPlainText(
-        CleanScreenText(response).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    main_.ShowInTicketView(response);
     if (!response.startsWith(QLatin1String("TKT:"))) {
         main_.ShowHostError(response);
         return;

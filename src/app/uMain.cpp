@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -558,8 +559,12 @@ void TFmMain::cbTicketsChange() {
     const QStringList record = cbTickets->itemData(index).toStringList();
     SelectedTicketNo = record.value(0);
     SelectedPassenger = record.value(1);
-    MmLog->setPlainText(CleanScreenText(HostEntry(QStringLiteral("*TE/") + SelectedTicketNo, true))
-                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ShowInTicketView(HostEntry(QStringLiteral("*TE/") + SelectedTicketNo, true));
+}
+
+void TFmMain::ShowInTicketView(const QString& response) {
+    MmLog->setPlainText(
+        CleanScreenText(response).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 // --- buttons -----------------------------------------------------------------------------
@@ -583,7 +588,13 @@ void TFmMain::BtnVoidClick() {
     else
         dialog = std::make_unique<TFmVoidNoPNR>(*this, this);
     ApplyFormCaptions(dialog.get());
-    if (Ask().ExecDialog(*dialog) == QDialog::Accepted)
+    if (Ask().ExecDialog(*dialog) != QDialog::Accepted)
+        return;
+    // With nothing listed (a ticket voided by number), the voided ticket itself is shown.
+    auto* byNumber = qobject_cast<TFmVoidNoPNR*>(dialog.get());
+    if (byNumber && cbTickets->count() == 0)
+        ShowInTicketView(HostEntry(QStringLiteral("*TE/") + byNumber->EdNo->text(), true));
+    else
         cbTicketsChange();
 }
 

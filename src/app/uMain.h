@@ -71,6 +71,8 @@ class TFmMain : public QMainWindow, public HostUi {
     // --- tickets
     void LoadPnrTickets();
     void cbTicketsChange();
+    // The ticket view shows a response as screen text.
+    void ShowInTicketView(const QString& response);
     // Adds an entry at the end of the ticket list.
     void AddTicket(const TicketEntry& entry);
     QString RecordLocator;

@@ -299,22 +299,27 @@ void TestVoid::voidButtonOpensTheDialogForThePnr_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("listed"); // the ticket is in the main window's list
     QTest::addColumn<QStringList>("entries");
 
     const QString trvA = QStringLiteral("TRV/") + kA;
     const QString showA = QStringLiteral("*TE/") + kA;
     QTest::newRow("PNR open, voided: the ticket is shown again")
         << QStringLiteral("K7Q2ZD") << QStringLiteral("FmVoid")
-        << QStringLiteral("Void tickets of the PNR") << true << QStringList{trvA, showA};
+        << QStringLiteral("Void tickets of the PNR") << true << true << QStringList{trvA, showA};
     QTest::newRow("PNR open, cancelled")
         << QStringLiteral("K7Q2ZD") << QStringLiteral("FmVoid")
-        << QStringLiteral("Void tickets of the PNR") << false << QStringList();
+        << QStringLiteral("Void tickets of the PNR") << false << true << QStringList();
     QTest::newRow("no record locator, voided by number")
         << QString() << QStringLiteral("FmVoidNoPNR") << QStringLiteral("Void a ticket by number")
-        << true << QStringList{trvA, showA};
+        << true << true << QStringList{trvA, showA};
+    // Nothing listed: the voided ticket itself is fetched and shown in its new state.
+    QTest::newRow("no record locator, nothing listed, voided by number")
+        << QString() << QStringLiteral("FmVoidNoPNR") << QStringLiteral("Void a ticket by number")
+        << true << false << QStringList{trvA, showA};
     QTest::newRow("no record locator, cancelled")
         << QString() << QStringLiteral("FmVoidNoPNR") << QStringLiteral("Void a ticket by number")
-        << false << QStringList();
+        << false << true << QStringList();
 }
 
 void TestVoid::voidButtonOpensTheDialogForThePnr() {
@@ -322,6 +327,7 @@ void TestVoid::voidButtonOpensTheDialogForThePnr() {
     QFETCH(QString, form);
     QFETCH(QString, title);
     QFETCH(bool, confirm);
+    QFETCH(bool, listed);
     QFETCH(QStringList, entries);
 
     const QString display =
@@ -331,8 +337,10 @@ void TestVoid::voidButtonOpensTheDialogForThePnr() {
                                Step(QStringLiteral("*TE/") + kA, {display, voidDisplay})
                          : QStringList());
     w.main->RecordLocator = recordLocator;
-    ListTickets(*w.main, {kA});
-    w.main->cbTickets->setCurrentIndex(0);
+    if (listed) {
+        ListTickets(*w.main, {kA});
+        w.main->cbTickets->setCurrentIndex(0);
+    }
 
     QString seenTitle;
     w.prompts.answers << true;

@@ -114,7 +114,8 @@ void TestVoidTraining::voidsByNumberWithoutAPnr() {
     QVERIFY(openAfterRefusal);
     QCOMPARE(w.LoggedEntries().mid(loaded),
              (QStringList{QStringLiteral("TRV/") + checkedIn, QStringLiteral("TRVE/") + checkedIn,
-                          QStringLiteral("TRV/") + trveOnly, QStringLiteral("TRVE/") + trveOnly}));
+                          QStringLiteral("TRV/") + trveOnly, QStringLiteral("TRVE/") + trveOnly,
+                          QStringLiteral("*TE/") + trveOnly}));
     const QStringList errors = w.prompts.Texts(QStringLiteral("Error"));
     QCOMPARE(errors.size(), 1);
     const QString errorHead = w.Text("Error") + QStringLiteral(":\r\nTicket Number: ") + checkedIn +
@@ -127,7 +128,9 @@ void TestVoidTraining::voidsByNumberWithoutAPnr() {
              QStringList{QStringLiteral("Ticket Number: ") + trveOnly + QStringLiteral("\r\n") +
                          w.Text("VoidOK")});
 
-    QVERIFY(ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + trveOnly, true)));
+    // Nothing is listed, so the ticket view shows the voided ticket in its new state.
+    QVERIFY(ShowsVoidTicket(w.main->MmLog->toPlainText()));
+    QVERIFY(w.main->MmLog->toPlainText().startsWith(QStringLiteral("TKT: 297 2401 733002")));
     QVERIFY(!ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + checkedIn, true)));
 }
 
