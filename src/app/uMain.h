@@ -47,7 +47,6 @@ class TFmMain : public QMainWindow, public HostUi {
     QString StructuredQuery(const QString& request);
     // The response (its start-of-message and carriage-return tags removed) in an error box.
     void ShowHostError(const QString& response);
-    HostConversation& Conversation() { return conversation_; }
 
     // --- log
     void LogLine(const QString& text) override;
