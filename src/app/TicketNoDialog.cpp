@@ -1,18 +1,16 @@
 #include "app/TicketNoDialog.h"
 
-#include "app/Prompts.h"
-#include "app/TicketNumberForm.h"
-#include "app/uMain.h"
+#include "app/shell/Desk.h"
+#include "app/shell/Prompts.h"
+#include "app/shell/TicketNumberForm.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
-TicketNoDialog::TicketNoDialog(TFmMain& main, QWidget* parent, const QString& formName,
+TicketNoDialog::TicketNoDialog(Desk& desk, QWidget* parent, const QString& formName,
                                const QString& prompt, NameRule nameRule, Select select)
-    : QDialog(parent), main_(main), nameRule_(nameRule), select_(select) {
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), nameRule_(nameRule), select_(select) {
     setObjectName(formName);
     setWindowTitle(QStringLiteral("ETicket Number"));
 
@@ -30,19 +28,19 @@ TicketNoDialog::TicketNoDialog(TFmMain& main, QWidget* parent, const QString& fo
 void TicketNoDialog::BtnOkClick() {
     const QString number = EdNo->text();
     if (number.size() != 13 && number.size() != 17) {
-        main_.Ask().Error(this, main_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
-                                    main_.MessageText(QStringLiteral("TkNoLengthError")));
+        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
+                                    desk_.MessageText(QStringLiteral("TkNoLengthError")));
         return;
     }
-    const QString response = main_.HostEntry(QStringLiteral("*TE/") + number, true);
+    const QString response = desk_.HostEntry(QStringLiteral("*TE/") + number, true);
     // The agent sees what the host answered, a ticket or not.
-    main_.ShowInTicketView(response);
+    desk_.ShowInTicketView(response);
     if (!response.startsWith(QLatin1String("TKT:"))) {
-        main_.ShowHostError(response);
+        desk_.ShowHostError(response);
         return;
     }
-    main_.AddTicket(TicketEntryFromDisplay(response, nameRule_));
-    main_.cbTickets->setCurrentIndex(select_ == Select::First ? 0 : main_.cbTickets->count() - 1);
-    main_.cbTicketsChange();
+    desk_.AddTicket(TicketEntryFromDisplay(response, nameRule_));
+    desk_.SelectTicket(select_ == Select::First ? 0 : int(desk_.Tickets().size()) - 1);
+    desk_.cbTicketsChange();
     accept();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/TicketEntry.h"
+#include "app/shell/TicketEntry.h"
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFmMain;
+class Desk;
 
 // The "ETicket Number" dialog: the agent types a ticket number, the host's display of that
 // ticket goes into the ticket view, and the ticket joins the main window's list, selected and
@@ -32,11 +32,11 @@ class TicketNoDialog : public QDialog {
     QPushButton* BtnCancel;
 
   protected:
-    TicketNoDialog(TFmMain& main, QWidget* parent, const QString& formName, const QString& prompt,
+    TicketNoDialog(Desk& desk, QWidget* parent, const QString& formName, const QString& prompt,
                    NameRule nameRule, Select select);
 
   private:
-    TFmMain& main_;
+    Desk& desk_;
     NameRule nameRule_;
     Select select_;
 };

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/ProcessMemory.h"
 #include "app/SignalClose.h"
 #include "app/uMain.h"
@@ -11,9 +12,9 @@
 
 int main(int argc, char* argv[]) {
     KeepFreedMemoryForReuse();
-    QApplication app(argc, argv);
+    FaroviaApplication app(argc, argv);
+    // No display name: the window system would add it to every window's own title.
     QApplication::setApplicationName(QStringLiteral("Farovia"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Farovia"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     AppContext context;
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     context.arguments = QApplication::arguments().mid(1);
 
     TFmMain main(std::move(context));
+    FaroviaApplication::SetFaultLog([&main](const QString& line) { main.LogLine(line); });
     QObject::connect(&main, &TFmMain::Closed, &app, &QApplication::quit);
     CloseOnTerminationSignals(&main);
     main.show();
@@ -33,6 +35,13 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "shown %lld\n",
                          static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         });
+    }
+    // For scripts that start the program: FAROVIA_READY_STAMP=1 prints "ready" once the start-up
+    // load of the PNR's tickets has ended.
+    if (qEnvironmentVariableIsSet("FAROVIA_READY_STAMP")) {
+        QObject::connect(
+            &main, &TFmMain::TicketsLoaded, &main,
+            [] { std::fprintf(stderr, "ready\n"); }, Qt::SingleShotConnection);
     }
     return app.exec();
 }

@@ -2,7 +2,7 @@
 
 // The passenger name runs to the end of the display's first line; the new ticket is added at
 // the end of the list and selected there.
-TFmExchangeTkNo::TFmExchangeTkNo(TFmMain& main, QWidget* parent)
-    : TicketNoDialog(main, parent, QStringLiteral("FmExchangeTkNo"),
+TFmExchangeTkNo::TFmExchangeTkNo(Desk& desk, QWidget* parent)
+    : TicketNoDialog(desk, parent, QStringLiteral("FmExchangeTkNo"),
                      QStringLiteral("Input E-Ticket Number to exchange."), NameRule::ToLineEnd,
                      Select::Last) {}

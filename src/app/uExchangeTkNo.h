@@ -7,5 +7,5 @@
 class TFmExchangeTkNo final : public TicketNoDialog {
     Q_OBJECT
   public:
-    explicit TFmExchangeTkNo(TFmMain& main, QWidget* parent = nullptr);
+    explicit TFmExchangeTkNo(Desk& desk, QWidget* parent = nullptr);
 };

@@ -1,6 +1,9 @@
 #include "app/uLog.h"
 
-#include <QFontDatabase>
+#include <QDateTime>
+#include <QDir>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -23,6 +26,9 @@ TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {
 
     BtnClear = new QPushButton(QStringLiteral("Clear"), this);
     BtnClear->setObjectName(QStringLiteral("BtnClear"));
+    // Clearing is never what Enter means: the log is the record of the host transactions.
+    BtnClear->setAutoDefault(false);
+    BtnClear->setDefault(false);
     connect(BtnClear, &QPushButton::clicked, this, &TFmLog::BtnClearClick);
 
     auto* layout = new QVBoxLayout(this);
@@ -47,13 +53,30 @@ void TFmLog::BtnClearClick() {
     MmLog->clear();
 }
 
-bool TFmLog::SaveToFile(const QString& path) const {
+void TFmLog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+bool TFmLog::SaveToFile(const QString& path, QString* error) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& line : Lines())
         bytes += line.toUtf8() + "\r\n";
-    file.write(bytes);
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+QString TFmLog::FallbackPath(const QString& programName) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+        .filePath(programName + QStringLiteral("-") +
+                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                  QStringLiteral(".log"));
 }

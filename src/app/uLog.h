@@ -14,10 +14,19 @@ class TFmLog : public QDialog {
 
     void LogLine(const QString& text);
     QStringList Lines() const;
-    // Writes the lines, each followed by CR LF, replacing the file; false when it cannot.
-    bool SaveToFile(const QString& path) const;
+    // Writes the lines, each followed by CR LF, replacing the file whole or not at all; false
+    // (and the reason in `error`) when it cannot.
+    bool SaveToFile(const QString& path, QString* error) const;
+    // Where the log goes when it cannot be saved beside the program.
+    static QString FallbackPath(const QString& programName);
     void BtnClearClick();
 
     QPlainTextEdit* MmLog;
     QPushButton* BtnClear;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool shownOnce_ = false;
 };

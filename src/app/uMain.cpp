@@ -1,26 +1,31 @@
 #include "app/uMain.h"
 
-#include "app/Captions.h"
-#include "app/Catalogue.h"
-#include "app/IniFile.h"
-#include "app/Prompts.h"
-#include "app/TicketEntry.h"
-#include "app/VersionInfo.h"
+#include "app/shell/BusyIndicator.h"
+#include "app/shell/CaptionTemplates.h"
+#include "app/shell/Captions.h"
+#include "app/shell/Catalogue.h"
+#include "app/shell/HostFactory.h"
+#include "app/shell/IniFile.h"
+#include "app/shell/Prompts.h"
+#include "app/shell/Settings.h"
+#include "app/shell/TicketEntry.h"
+#include "app/shell/TicketLoad.h"
+#include "app/shell/VersionInfo.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uRevalidateTkNo.h"
-#include "host/HostFactory.h"
-#include "host/PnrQuery.h"
 #include "host/ScreenText.h"
 #include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QScreen>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +41,6 @@
 
 namespace {
 
-const QString kSystem = QStringLiteral("System");
 const QChar kIdeographicSpace(0x3000);
 
 QFont CourierNew(int pixels) {
@@ -62,6 +66,20 @@ QString MenuCaption(const QString& displayName) {
     return QStringLiteral("  ") + kIdeographicSpace + displayName;
 }
 
+// The sections of the caption template, in the order translators find them in the file.
+const QStringList kTemplateOrder = {
+    QStringLiteral("FmVoid"),           QStringLiteral("FmVoidNoPNR"),
+    QStringLiteral("FmReValidate"),     QStringLiteral("FmRevalidateTkNo"),
+    QStringLiteral("FmExchange"),       QStringLiteral("FmExchangeTkNo"),
+    QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR"),
+};
+
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->frameGeometry().center() +
+                     window->pos());
+}
+
 } // namespace
 
 TFmMain::TFmMain(AppContext context) : conversation_(*this) {
@@ -80,6 +98,12 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     fmLog_->setWindowFlag(Qt::Window);
 
     BuildLayout();
+    busy_ = new BusyIndicator(GIFAnimator, this);
+    // A close asked for while an entry ran (a logoff, SIGTERM) goes ahead once it has ended.
+    connect(busy_, &BusyIndicator::Idle, this, [this] {
+        if (closePending_)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
     Ribbon->setText(QStringLiteral("Farovia v") +
                     GetFileVersion(QApplication::applicationFilePath()));
 
@@ -89,7 +113,7 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
 
     {
         const IniFile settings(SettingsPath());
-        currentLanguage_ = settings.Read(kSystem, QStringLiteral("Language"), QStringLiteral("EN"));
+        currentLanguage_ = ReadSetting(settings, Setting::Language);
         BuildMenus(settings);
         ApplyFormCaptions(this);
         CreateHost(std::move(context.host), settings);
@@ -214,7 +238,11 @@ void TFmMain::BuildLayout() {
     MnCountry->setObjectName(QStringLiteral("MnCountry"));
     AtnCountry = MnCountry->menuAction();
     AtnCountry->setObjectName(QStringLiteral("AtnCountry"));
+    CountryGroup = new QActionGroup(this);
+    CountryGroup->setObjectName(QStringLiteral("CountryGroup"));
     MnLanguage = AppMenu->addMenu(QStringLiteral("Language"));
+    LanguageGroup = new QActionGroup(this);
+    LanguageGroup->setObjectName(QStringLiteral("LanguageGroup"));
     MnLanguage->setObjectName(QStringLiteral("MnLanguage"));
     AtnLanguage = MnLanguage->menuAction();
     AtnLanguage->setObjectName(QStringLiteral("AtnLanguage"));
@@ -246,59 +274,46 @@ void TFmMain::BuildLayout() {
 }
 
 void TFmMain::BuildMenus(const IniFile& settings) {
-    MnCountry->clear();
-    const QStringList countries = settings.Keys(QStringLiteral("Country"));
-    for (const QString& code : countries) {
-        if (!IsActionCode(code)) {
-            LogLine(QStringLiteral(
-                        "Country code \"%1\" skipped: only letters, digits and _ are allowed")
-                        .arg(code));
-            continue;
+    // One entry per key of the [Country] and [Language] sections, in file order; the code rides
+    // on the action as its data, and its object name is "AtnCountry"/"AtnLang" + code.
+    const auto build = [&](QMenu* menu, QActionGroup* group, const QString& section,
+                           const QString& prefix, auto handler) {
+        menu->clear();
+        for (QAction* old : group->actions())
+            group->removeAction(old);
+        for (const QString& code : settings.Keys(section)) {
+            if (!IsActionCode(code)) {
+                LogLine(QStringLiteral("%1 code \"%2\" skipped: only letters, digits and _ are "
+                                       "allowed")
+                            .arg(section, code));
+                continue;
+            }
+            auto* action = new QAction(MenuCaption(settings.Read(section, code)), group);
+            action->setObjectName(prefix + code);
+            action->setData(code);
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, action, handler] {
+                (this->*handler)(action);
+            });
+            menu->addAction(action);
         }
-        auto* action =
-            new QAction(MenuCaption(settings.Read(QStringLiteral("Country"), code)), this);
-        action->setObjectName(QStringLiteral("AtnCountry") + code);
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, action] { AtnCountryExecute(action); });
-        MnCountry->addAction(action);
-    }
-    const QString country = settings.Read(kSystem, QStringLiteral("Country"));
-    if (auto* action = findChild<QAction*>(QStringLiteral("AtnCountry") + country);
-        action && !country.isEmpty())
-        action->setChecked(true);
+    };
+    build(MnCountry, CountryGroup, QStringLiteral("Country"), QStringLiteral("AtnCountry"),
+          &TFmMain::AtnCountryExecute);
+    const QString country = ReadSetting(settings, Setting::Country);
+    for (QAction* action : CountryGroup->actions())
+        action->setChecked(!country.isEmpty() && action->data().toString() == country);
 
-    MnLanguage->clear();
-    const QStringList languages = settings.Keys(QStringLiteral("Language"));
-    for (const QString& code : languages) {
-        if (!IsActionCode(code)) {
-            LogLine(QStringLiteral(
-                        "Language code \"%1\" skipped: only letters, digits and _ are allowed")
-                        .arg(code));
-            continue;
-        }
-        auto* action =
-            new QAction(MenuCaption(settings.Read(QStringLiteral("Language"), code)), this);
-        action->setObjectName(QStringLiteral("AtnLang") + code);
-        action->setCheckable(true);
-        action->setChecked(code == currentLanguage_);
-        connect(action, &QAction::triggered, this, [this, action] { AtnLanguageExecute(action); });
-        MnLanguage->addAction(action);
-    }
+    build(MnLanguage, LanguageGroup, QStringLiteral("Language"), QStringLiteral("AtnLang"),
+          &TFmMain::AtnLanguageExecute);
+    for (QAction* action : LanguageGroup->actions())
+        action->setChecked(action->data().toString() == currentLanguage_);
 }
 
 void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings) {
     if (!host) {
-        HostChoice choice;
-        choice.kind = settings.Read(kSystem, QStringLiteral("Host"), QStringLiteral("training"));
-        choice.scenarioPath =
-            QDir(programFolder_ + QStringLiteral("scenarios"))
-                .filePath(settings.Read(kSystem, QStringLiteral("TrainingScenario"),
-                                        QStringLiteral("demo.json")));
-        choice.transcriptPath = QDir(programFolder_)
-                                    .filePath(settings.Read(kSystem, QStringLiteral("ReplayLog"),
-                                                            QStringLiteral("replay.log")));
         QString failure;
-        host = CreateHostAccess(choice, &failure);
+        host = CreateHostAccess(HostChoiceFromSettings(settings, programFolder_), &failure);
         if (!failure.isEmpty())
             LogLine(HostConversation::kErrorPrefix + failure);
     }
@@ -312,53 +327,15 @@ QString TFmMain::TrainingLabel() const {
     return conversation_.HostLabel();
 }
 
-// --- host conversation -------------------------------------------------------------------
-
-QString TFmMain::HostEntry(const QString& entry, bool followPages) {
-    return conversation_.HostEntry(entry, followPages);
-}
-
-QString TFmMain::EndTransaction() {
-    return conversation_.EndTransaction();
-}
-
-QString TFmMain::StructuredQuery(const QString& request) {
-    return conversation_.StructuredQuery(request);
-}
-
-void TFmMain::ShowHostError(const QString& response) {
-    QString text = response;
-    text.remove(QStringLiteral("<SOM/>"));
-    text.remove(QStringLiteral("<CARRIAGE_RETURN/>"));
-    prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") + text);
-}
-
 void TFmMain::ShowEntry(const QString& text) {
     LbMsg->setText(text);
 }
 
 void TFmMain::SetBusy(bool busy) {
-    GIFAnimator->setVisible(busy);
-    // The agent's clicks and keys are held back while the host works, so that no second flow
-    // can start in the middle of an entry's pages.
     if (busy)
-        qApp->installEventFilter(this);
+        busy_->Enter();
     else
-        qApp->removeEventFilter(this);
-}
-
-bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return QMainWindow::eventFilter(watched, event);
-    }
+        busy_->Leave();
 }
 
 void TFmMain::ProcessEvents() {
@@ -382,6 +359,21 @@ QString TFmMain::LogFilePath() const {
 void TFmMain::AtnLogExecute() {
     fmLog_->show();
     fmLog_->raise();
+}
+
+void TFmMain::SaveLog() {
+    QString reason;
+    if (fmLog_->SaveToFile(LogFilePath(), &reason))
+        return;
+    // The log is the only record of what was sent to the host: its lines must not be lost with
+    // the file. They go to a file in the temporary folder, and the agent is told where.
+    const QString fallback = TFmLog::FallbackPath(programName_);
+    QString text = QStringLiteral("The log could not be saved to %1: %2").arg(LogFilePath(), reason);
+    if (fmLog_->SaveToFile(fallback, nullptr))
+        text += QStringLiteral("\r\nIt was saved to %1 instead.").arg(fallback);
+    else
+        text += QStringLiteral("\r\nIt could not be saved to %1 either.").arg(fallback);
+    prompts_->Error(this, text);
 }
 
 // --- settings, language, country ---------------------------------------------------------
@@ -434,21 +426,19 @@ void TFmMain::ApplyMenuCaptions() {
 
 void TFmMain::LoadCountryProfile() {
     const IniFile settings(SettingsPath());
-    const QString code = settings.Read(kSystem, QStringLiteral("Country"));
+    const QString code = ReadSetting(settings, Setting::Country);
     if (!code.isEmpty()) {
-        for (const QString& key : settings.Keys(QStringLiteral("Country"))) {
-            if (auto* action = findChild<QAction*>(QStringLiteral("AtnCountry") + key))
-                action->setChecked(action->objectName() == QStringLiteral("AtnCountry") + code);
-        }
+        for (QAction* action : CountryGroup->actions())
+            action->setChecked(action->data().toString() == code);
     }
     profile_ = ReadCountryProfile(settings, code);
 }
 
 void TFmMain::AtnCountryExecute(QAction* action) {
-    const QString code = action->objectName().mid(10, 100);
+    const QString code = action->data().toString();
     {
         IniFile settings(SettingsPath());
-        settings.Write(kSystem, QStringLiteral("Country"), code);
+        WriteSetting(settings, Setting::Country, code);
         if (!settings.Update())
             LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") +
                     SettingsPath());
@@ -458,18 +448,16 @@ void TFmMain::AtnCountryExecute(QAction* action) {
 }
 
 void TFmMain::AtnLanguageExecute(QAction* action) {
-    currentLanguage_ = action->objectName().mid(7, 10);
+    currentLanguage_ = action->data().toString();
     {
         IniFile settings(SettingsPath());
-        settings.Write(kSystem, QStringLiteral("Language"), currentLanguage_);
+        WriteSetting(settings, Setting::Language, currentLanguage_);
         if (!settings.Update())
             LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") +
                     SettingsPath());
     }
     ApplyFormCaptions(this);
-    for (QAction* a : MnLanguage->actions())
-        a->setChecked(false);
-    action->setChecked(true);
+    action->setChecked(true); // the group clears the others
     ApplyMenuCaptions();
     AppMenu->close();
 }
@@ -481,6 +469,7 @@ void TFmMain::showEvent(QShowEvent* event) {
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    CentreOnScreen(this);
     setWindowTitle(QStringLiteral("Farovia"));
     LoadCountryProfile();
     Timer1->start();
@@ -488,14 +477,26 @@ void TFmMain::showEvent(QShowEvent* event) {
 
 void TFmMain::Timer1Timer() {
     Timer1->stop();
+    // An entry still running (the agent was quicker than the timer) keeps the host: try again.
+    if (conversation_.InEntry()) {
+        Timer1->start();
+        return;
+    }
     LoadPnrTickets();
 }
 
 void TFmMain::closeEvent(QCloseEvent* event) {
+    // Closing in the middle of an entry would release the host under it and save half of its
+    // response: the close waits until the entry has ended.
+    if (conversation_.InEntry()) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         conversation_.ReleaseHost();
-        fmLog_->SaveToFile(LogFilePath());
+        SaveLog();
         fmLog_->hide();
     }
     event->accept();
@@ -504,52 +505,50 @@ void TFmMain::closeEvent(QCloseEvent* event) {
 
 // --- tickets -----------------------------------------------------------------------------
 
+QList<TicketEntry> TFmMain::Tickets() const {
+    QList<TicketEntry> tickets;
+    for (int i = 0; i < cbTickets->count(); ++i) {
+        const QStringList record = cbTickets->itemData(i).toStringList();
+        tickets.append({cbTickets->itemText(i), record.value(0), record.value(1)});
+    }
+    return tickets;
+}
+
 void TFmMain::AddTicket(const TicketEntry& entry) {
     cbTickets->addItem(entry.text, QStringList{entry.number, entry.name});
 }
 
+void TFmMain::SelectTicket(int index) {
+    cbTickets->setCurrentIndex(index);
+}
+
 void TFmMain::LoadPnrTickets() {
     cbTickets->clear();
-    RecordLocator.clear();
-    const CurrentPnr pnr = ReadCurrentPnr(StructuredQuery(kCurrentPnrRequest));
-    switch (pnr.outcome) {
+    selection_.RecordLocator.clear();
+    const TicketLoad load = LoadTickets(conversation_);
+    switch (load.pnr.outcome) {
     case CurrentPnr::Outcome::NoPnr:
         prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
                                   MessageText(QStringLiteral("NoPno")));
-        return;
+        break;
     case CurrentPnr::Outcome::Unreadable:
-        prompts_->Error(this,
-                        MessageText(QStringLiteral("Error")) + QStringLiteral(": ") + pnr.error);
-        return;
+        prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+                                  load.pnr.error);
+        break;
     case CurrentPnr::Outcome::NoRecordLocator:
-        return;
+        break;
     case CurrentPnr::Outcome::Found:
+        selection_.RecordLocator = load.pnr.recordLocator;
+        selection_.EstimateOnly = load.pnr.estimateOnly;
+        for (const TicketEntry& entry : load.tickets)
+            AddTicket(entry);
+        if (cbTickets->count() > 0) {
+            cbTickets->setCurrentIndex(0);
+            cbTicketsChange();
+        }
         break;
     }
-    RecordLocator = pnr.recordLocator;
-    EstimateOnly = pnr.estimateOnly;
-
-    if (!HostEntry(QStringLiteral("*R"), true).contains(QLatin1String("*HTE")))
-        return;
-    const QString list = HostEntry(QStringLiteral("*HTE"), true);
-    if (list.startsWith(QLatin1String("TKT:"))) {
-        // One ticket: the host shows its display at once.
-        if (!ShowsVoidTicket(list))
-            AddTicket(TicketEntryFromDisplay(list));
-    } else {
-        for (const QString& line : ResponseLines(list)) {
-            const QString number = TicketNumberOfListLine(CleanScreenText(line));
-            if (number.isEmpty())
-                continue;
-            const QString display = HostEntry(QStringLiteral("*TE/") + number, false);
-            if (display.startsWith(QLatin1String("TKT:")) && !ShowsVoidTicket(display))
-                AddTicket(TicketEntryFromDisplay(display));
-        }
-    }
-    if (cbTickets->count() > 0) {
-        cbTickets->setCurrentIndex(0);
-        cbTicketsChange();
-    }
+    emit TicketsLoaded();
 }
 
 void TFmMain::cbTicketsChange() {
@@ -557,14 +556,18 @@ void TFmMain::cbTicketsChange() {
     if (index < 0)
         return; // nothing listed: the view stays as it is
     const QStringList record = cbTickets->itemData(index).toStringList();
-    SelectedTicketNo = record.value(0);
-    SelectedPassenger = record.value(1);
-    ShowInTicketView(HostEntry(QStringLiteral("*TE/") + SelectedTicketNo, true));
+    selection_.SelectedTicketNo = record.value(0);
+    selection_.SelectedPassenger = record.value(1);
+    ShowInTicketView(HostEntry(QStringLiteral("*TE/") + selection_.SelectedTicketNo, true));
 }
 
 void TFmMain::ShowInTicketView(const QString& response) {
     MmLog->setPlainText(
         CleanScreenText(response).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString TFmMain::TicketView() const {
+    return MmLog->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 // --- buttons -----------------------------------------------------------------------------
@@ -583,7 +586,7 @@ void TFmMain::BtnTktClick() {
 void TFmMain::BtnVoidClick() {
     // With a PNR the agent ticks its tickets; without one the ticket is typed in by number.
     std::unique_ptr<QDialog> dialog;
-    if (!RecordLocator.isEmpty())
+    if (!selection_.RecordLocator.isEmpty())
         dialog = std::make_unique<TFmVoid>(*this, this);
     else
         dialog = std::make_unique<TFmVoidNoPNR>(*this, this);
@@ -617,14 +620,14 @@ void TFmMain::BtnIniClick() {
     WriteFormCaptions(this, language);
     WriteFormCaptions(fmLog_, language);
     // Each dialog once, as created and never shown: its section gets the texts of its design.
-    // The exchange worksheet (before the exchange lookup) and the two exchange confirmations
-    // (after it) join when they exist.
-    const auto writeDesign = [&](auto dialog) { WriteFormCaptions(dialog.get(), language); };
-    writeDesign(std::make_unique<TFmVoid>(*this));
-    writeDesign(std::make_unique<TFmVoidNoPNR>(*this));
-    writeDesign(std::make_unique<TFmReValidate>(*this));
-    writeDesign(std::make_unique<TFmRevalidateTkNo>(*this));
-    writeDesign(std::make_unique<TFmExchangeTkNo>(*this));
+    CaptionTemplates templates;
+    AddVoidCaptionTemplates(templates);
+    AddRevalidateCaptionTemplates(templates);
+    templates.Add(QStringLiteral("FmRevalidateTkNo"),
+                  [](Desk& desk) { return std::make_unique<TFmRevalidateTkNo>(desk); });
+    templates.Add(QStringLiteral("FmExchangeTkNo"),
+                  [](Desk& desk) { return std::make_unique<TFmExchangeTkNo>(desk); });
+    templates.WriteTo(language, *this, kTemplateOrder);
     if (!language.Update())
         prompts_->Error(this, QStringLiteral("Cannot write ") + LanguagePath());
 }

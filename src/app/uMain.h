@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/CountryProfile.h"
+#include "app/shell/CountryProfile.h"
+#include "app/shell/Desk.h"
 #include "host/HostAccess.h"
 #include "host/HostConversation.h"
 
@@ -9,9 +10,11 @@
 
 #include <memory>
 
+class BusyIndicator;
 class IniFile;
 class Prompts;
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -22,7 +25,6 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class TFmLog;
-struct TicketEntry;
 
 // What the program is started with. Tests give their own folder, prompts and host.
 struct AppContext {
@@ -33,23 +35,32 @@ struct AppContext {
     std::unique_ptr<HostAccess> host;               // null: the backend the settings file names
 };
 
-// The main window: ticket list, ticket view, status panel, and the hub that every dialog uses
-// for host entries, the log, messages, captions and the country profile.
-class TFmMain : public QMainWindow, public HostUi {
+// The main window: ticket list, ticket view and status panel; the desk every dialog works on.
+class TFmMain : public QMainWindow, public HostUi, public Desk {
     Q_OBJECT
   public:
     explicit TFmMain(AppContext context);
     ~TFmMain() override;
 
-    // --- host conversation
-    QString HostEntry(const QString& entry, bool followPages);
-    QString EndTransaction();
-    QString StructuredQuery(const QString& request);
-    // The response (its start-of-message and carriage-return tags removed) in an error box.
-    void ShowHostError(const QString& response);
+    // --- Desk
+    HostConversation& Conversation() override { return conversation_; }
+    void LogLine(const QString& text) override;
+    QString MessageText(const QString& key) const override;
+    void ApplyFormCaptions(QWidget* window) const override;
+    Prompts& Ask() override { return *prompts_; }
+    const CountryProfile& Profile() const override { return profile_; }
+    bool DebugSwitch() const override { return debugSwitch_; }
+    QWidget* DialogParent() override { return this; }
+    QList<TicketEntry> Tickets() const override;
+    void AddTicket(const TicketEntry& entry) override;
+    void SelectTicket(int index) override;
+    void cbTicketsChange() override;
+    void ShowInTicketView(const QString& response) override;
+    QString TicketView() const override;
+    DeskSelection& Selection() override { return selection_; }
+    ExchangeHandOver& HandOver() override { return handOver_; }
 
     // --- log
-    void LogLine(const QString& text) override;
     TFmLog* FmLog() const { return fmLog_; }
     QString LogFilePath() const;
 
@@ -58,28 +69,14 @@ class TFmMain : public QMainWindow, public HostUi {
     QString SettingsPath() const;
     QString LanguagePath() const;
     const QString& CurrentLanguage() const { return currentLanguage_; }
-    QString MessageText(const QString& key) const;
-    void ApplyFormCaptions(QWidget* window) const;
     void ApplyMenuCaptions();
     void LoadCountryProfile();
-    const CountryProfile& Profile() const { return profile_; }
-    Prompts& Ask() { return *prompts_; }
-    bool DebugSwitch() const { return debugSwitch_; }
     QString TrainingLabel() const;
 
     // --- tickets
     void LoadPnrTickets();
-    void cbTicketsChange();
-    // The ticket view shows a response as screen text.
-    void ShowInTicketView(const QString& response);
-    // Adds an entry at the end of the ticket list.
-    void AddTicket(const TicketEntry& entry);
-    QString RecordLocator;
-    bool EstimateOnly = false;
-    QString SelectedTicketNo;
-    QString SelectedPassenger;
 
-    // --- menu handlers and buttons
+    // --- menu handlers, buttons, timer
     void AtnCountryExecute(QAction* action);
     void AtnLanguageExecute(QAction* action);
     void AtnLogExecute();
@@ -89,6 +86,7 @@ class TFmMain : public QMainWindow, public HostUi {
     void BtnRevalidateClick();
     void BtnIniClick();
     void BtnRollBackClick();
+    void Timer1Timer();
 
     // Controls, named as the language file addresses them.
     QFrame* Panel1;
@@ -112,6 +110,8 @@ class TFmMain : public QMainWindow, public HostUi {
     QMenu* AppMenu;
     QMenu* MnCountry;
     QMenu* MnLanguage;
+    QActionGroup* CountryGroup;
+    QActionGroup* LanguageGroup;
     QAction* AtnCountry;
     QAction* AtnLanguage;
     QAction* AtnLog;
@@ -120,11 +120,12 @@ class TFmMain : public QMainWindow, public HostUi {
 
   signals:
     void Closed();
+    // The PNR's tickets have been loaded (or the load found nothing to list).
+    void TicketsLoaded();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // HostUi
@@ -136,7 +137,7 @@ class TFmMain : public QMainWindow, public HostUi {
     void BuildLayout();
     void BuildMenus(const IniFile& settings);
     void CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings);
-    void Timer1Timer();
+    void SaveLog();
 
     QString programFolder_;
     QString programName_;
@@ -144,9 +145,13 @@ class TFmMain : public QMainWindow, public HostUi {
     bool debugSwitch_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool closePending_ = false;
     CountryProfile profile_;
+    DeskSelection selection_;
+    ExchangeHandOver handOver_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_ = nullptr;
     HostConversation conversation_;
+    BusyIndicator* busy_ = nullptr;
     TFmLog* fmLog_ = nullptr;
 };

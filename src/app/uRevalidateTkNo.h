@@ -6,5 +6,5 @@
 class TFmRevalidateTkNo final : public TicketNoDialog {
     Q_OBJECT
   public:
-    explicit TFmRevalidateTkNo(TFmMain& main, QWidget* parent = nullptr);
+    explicit TFmRevalidateTkNo(Desk& desk, QWidget* parent = nullptr);
 };

@@ -16,12 +16,6 @@ QString Wrapped(const QString& entry) {
     return QStringLiteral("<FORMAT>") + entry + QStringLiteral("</FORMAT>");
 }
 
-// Raised when the host answers that nobody is signed in; handled like any other failure.
-class SignInAbort : public HostError {
-  public:
-    SignInAbort() : HostError(QStringLiteral("Operation aborted")) {}
-};
-
 // The key under which a line is remembered for the duplicate test, which ignores letter case.
 // Host screens are upper case, so most lines are their own key and cost no copy.
 QString DuplicateKey(const QString& line) {
@@ -44,75 +38,132 @@ void HostConversation::ReleaseHost() {
     host_ = std::make_unique<NoHost>();
 }
 
-QString HostConversation::HostEntry(const QString& entry, bool followPages) {
-    QStringList collected;
-    // Lines seen so far, case-folded, so that the duplicate test of a later page stays linear.
-    QSet<QString> seen;
+// Marks the conversation busy for one entry or query: the busy animation runs and the
+// conversation takes no second entry until the scope ends.
+class HostConversation::EntryScope {
+  public:
+    EntryScope(HostConversation& conversation, const QString& what, bool showBusy)
+        : conversation_(conversation), showBusy_(showBusy) {
+        conversation_.inEntry_ = true;
+        conversation_.current_ = what;
+        if (showBusy_)
+            conversation_.ui_.SetBusy(true);
+    }
+    ~EntryScope() { End(); }
+    EntryScope(const EntryScope&) = delete;
+    EntryScope& operator=(const EntryScope&) = delete;
+
+    void End() {
+        if (ended_)
+            return;
+        ended_ = true;
+        conversation_.inEntry_ = false;
+        conversation_.current_.clear();
+        if (showBusy_)
+            conversation_.ui_.SetBusy(false);
+    }
+
+  private:
+    HostConversation& conversation_;
+    bool showBusy_;
+    bool ended_ = false;
+};
+
+template <typename Call> bool HostConversation::Try(Call&& call) {
     try {
-        ui_.SetBusy(true);
-        ui_.LogLine(QLatin1Char('>') + entry);
-        ui_.ShowEntry(QLatin1Char('>') + entry);
-        ui_.ProcessEvents();
-        host_->MakeEntry(Wrapped(entry));
-
-        int count = host_->NumResponseLines();
-        if (count > 0 && host_->ResponseLine(0).left(7) == QLatin1String("SIGN IN")) {
-            ui_.SetBusy(false);
-            ui_.ShowSignInError();
-            throw SignInAbort();
-        }
-
-        bool laterPage = false;
-        bool newLineSeen = false;
-        for (;;) {
-            QString lastLine;
-            for (int i = 0; i < count; ++i) {
-                const QString line = host_->ResponseLine(i);
-                ui_.LogLine(line);
-                lastLine = line;
-                if (line == kContinuationLine)
-                    continue;
-                const QString key = DuplicateKey(line);
-                // A later page repeats the tail of the previous one: its repeated top lines are
-                // dropped until the first line not seen before; from there it is taken whole.
-                if (!laterPage || newLineSeen || !seen.contains(key)) {
-                    if (laterPage && !seen.contains(key))
-                        newLineSeen = true;
-                    collected.append(line);
-                    seen.insert(key);
-                }
-                ui_.ProcessEvents();
-            }
-            if (!followPages || count == 0 || lastLine != kContinuationLine)
-                break;
-            host_->MakeEntry(Wrapped(QStringLiteral("MD")));
-            ui_.LogLine(QStringLiteral(">MD"));
-            laterPage = true;
-            newLineSeen = false;
-            ui_.ProcessEvents();
-            count = host_->NumResponseLines();
-            if (count == 0)
-                break;
-        }
-        ui_.ProcessEvents();
-        ui_.SetBusy(false);
+        call();
+        return true;
     } catch (const HostError& e) {
         ui_.LogLine(kErrorPrefix + e.message());
-        ui_.SetBusy(false);
-    } catch (const std::exception& e) {
-        ui_.LogLine(kErrorPrefix + QString::fromLocal8Bit(e.what()));
-        ui_.SetBusy(false);
+        return false;
     }
-    qsizetype size = 0;
-    for (const QString& line : collected)
-        size += line.size() + 2;
-    QString result;
-    result.reserve(size);
-    for (const QString& line : collected) {
-        result += line;
-        result += QStringLiteral("\r\n");
+}
+
+bool HostConversation::Refused(const QString& what) {
+    if (!inEntry_)
+        return false;
+    ui_.LogLine(kErrorPrefix + QStringLiteral("%1 refused: the host is still answering %2")
+                                   .arg(what, current_));
+    return true;
+}
+
+QString HostConversation::HostEntry(const QString& entry, bool followPages) {
+    if (Refused(QLatin1Char('>') + entry))
+        return {};
+    QStringList collected;
+    const auto result = [&collected] {
+        qsizetype size = 0;
+        for (const QString& line : collected)
+            size += line.size() + 2;
+        QString joined;
+        joined.reserve(size);
+        for (const QString& line : collected) {
+            joined += line;
+            joined += QStringLiteral("\r\n");
+        }
+        return joined;
+    };
+
+    EntryScope scope(*this, QLatin1Char('>') + entry, true);
+    ui_.LogLine(QLatin1Char('>') + entry);
+    ui_.ShowEntry(QLatin1Char('>') + entry);
+    ui_.ProcessEvents();
+
+    int count = 0;
+    QString firstLine;
+    if (!Try([&] {
+            host_->MakeEntry(Wrapped(entry));
+            count = host_->NumResponseLines();
+            if (count > 0)
+                firstLine = host_->ResponseLine(0);
+        }))
+        return result();
+    if (firstLine.left(7) == QLatin1String("SIGN IN")) {
+        // The box is answered with the busy state lifted, or the agent could not click it.
+        scope.End();
+        ui_.ShowSignInError();
+        ui_.LogLine(kErrorPrefix + QStringLiteral("Operation aborted"));
+        return result();
     }
-    return result;
+
+    // Lines seen so far, case-folded, so that the duplicate test of a later page stays linear.
+    QSet<QString> seen;
+    bool laterPage = false;
+    bool newLineSeen = false;
+    for (;;) {
+        QString lastLine;
+        for (int i = 0; i < count; ++i) {
+            QString line;
+            if (!Try([&] { line = host_->ResponseLine(i); }))
+                return result();
+            ui_.LogLine(line);
+            lastLine = line;
+            if (line == kContinuationLine)
+                continue;
+            const QString key = DuplicateKey(line);
+            // A later page repeats the tail of the previous one: its repeated top lines are
+            // dropped until the first line not seen before; from there it is taken whole.
+            if (!laterPage || newLineSeen || !seen.contains(key)) {
+                if (laterPage && !seen.contains(key))
+                    newLineSeen = true;
+                collected.append(line);
+                seen.insert(key);
+            }
+            ui_.ProcessEvents();
+        }
+        if (!followPages || count == 0 || lastLine != kContinuationLine)
+            break;
+        if (!Try([&] { host_->MakeEntry(Wrapped(QStringLiteral("MD"))); }))
+            return result();
+        ui_.LogLine(QStringLiteral(">MD"));
+        laterPage = true;
+        newLineSeen = false;
+        ui_.ProcessEvents();
+        if (!Try([&] { count = host_->NumResponseLines(); }) || count == 0)
+            return result();
+    }
+    ui_.ProcessEvents();
+    return result();
 }
 
 QString HostConversation::EndTransaction() {
@@ -130,18 +181,16 @@ QString HostConversation::EndTransaction() {
 }
 
 QString HostConversation::StructuredQuery(const QString& request) {
-    try {
-        ui_.ProcessEvents();
-        ui_.LogLine(QStringLiteral(">Request"));
-        ui_.LogLine(BreakTags(request));
-        const QString result = host_->ExecuteXMLQuery(request, kApplicationHeader);
-        ui_.LogLine(QStringLiteral(">Response"));
-        ui_.LogLine(BreakTags(result));
-        return result;
-    } catch (const HostError& e) {
-        ui_.LogLine(kErrorPrefix + e.message());
-    } catch (const std::exception& e) {
-        ui_.LogLine(kErrorPrefix + QString::fromLocal8Bit(e.what()));
-    }
-    return {};
+    if (Refused(QStringLiteral(">Request")))
+        return {};
+    ui_.ProcessEvents();
+    EntryScope scope(*this, QStringLiteral(">Request"), false);
+    ui_.LogLine(QStringLiteral(">Request"));
+    ui_.LogLine(BreakTags(request));
+    QString result;
+    if (!Try([&] { result = host_->ExecuteXMLQuery(request, kApplicationHeader); }))
+        return {};
+    ui_.LogLine(QStringLiteral(">Response"));
+    ui_.LogLine(BreakTags(result));
+    return result;
 }

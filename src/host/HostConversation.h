@@ -13,14 +13,21 @@ class HostUi {
     virtual ~HostUi() = default;
     virtual void LogLine(const QString& text) = 0;
     virtual void ShowEntry(const QString& text) = 0;
+    // Called in pairs: true when an entry starts, false when it has ended.
     virtual void SetBusy(bool busy) = 0;
     virtual void ProcessEvents() = 0;
     virtual void ShowSignInError() = 0;
 };
 
 // Every terminal entry and structured query of the program goes through this one object.
-// It never raises: failures are logged as "錯誤> " + message and the caller gets what was
-// collected before the failure, possibly nothing.
+// It never raises: a HostError of the backend is logged as "錯誤> " + message and the caller gets
+// what was collected before the failure, possibly nothing. Only HostError is caught here; the
+// event loop that runs between the host's lines is outside every try, so a fault of some other
+// slot is never mistaken for the host's and never cuts a response short.
+//
+// One entry at a time: an entry or query asked for while another is running (from a timer or
+// a signal handled between the host's lines) is refused and logged, since its pages would
+// interleave with the running entry's.
 class HostConversation {
   public:
     explicit HostConversation(HostUi& ui);
@@ -30,6 +37,8 @@ class HostConversation {
     void ReleaseHost();
     HostAccess& Host() { return *host_; }
     QString HostLabel() const { return host_->TrainingLabel(); }
+    // An entry or structured query is running.
+    bool InEntry() const { return inEntry_; }
 
     QString HostEntry(const QString& entry, bool followPages);
     // "ER" until the host confirms (a "/" in the seventh column of one of the first three
@@ -41,6 +50,13 @@ class HostConversation {
     static const QString kErrorPrefix;
 
   private:
+    class EntryScope;
+    // Runs one call of the backend; false (and the error logged) when it raised HostError.
+    template <typename Call> bool Try(Call&& call);
+    bool Refused(const QString& what);
+
     HostUi& ui_;
     std::unique_ptr<HostAccess> host_;
+    bool inEntry_ = false;
+    QString current_; // the entry or query that is running
 };

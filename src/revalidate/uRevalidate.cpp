@@ -1,7 +1,8 @@
 #include "revalidate/uRevalidate.h"
 
-#include "app/Prompts.h"
-#include "app/uMain.h"
+#include "app/shell/CaptionTemplates.h"
+#include "app/shell/Desk.h"
+#include "app/shell/Prompts.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
 #include "host/ScreenText.h"
@@ -43,8 +44,8 @@ QString MemoText(const QString& screenText) {
 
 } // namespace
 
-TFmReValidate::TFmReValidate(TFmMain& main, QWidget* parent)
-    : QDialog(parent ? parent : &main), main_(main) {
+TFmReValidate::TFmReValidate(Desk& desk, QWidget* parent)
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
     setObjectName(QStringLiteral("FmReValidate"));
     setWindowTitle(QStringLiteral("ETicket Revalidate"));
     setFixedSize(690, 600);
@@ -160,17 +161,17 @@ void TFmReValidate::showEvent(QShowEvent* event) {
 }
 
 void TFmReValidate::ShowTableError(const QString& message) {
-    main_.Ask().Error(this, message);
+    desk_.Ask().Error(this, message);
 }
 
 void TFmReValidate::FormShow() {
     try {
         tbSegment->Close();
-        main_.cbTicketsChange();
-        const QString display = main_.MmLog->toPlainText();
+        desk_.cbTicketsChange();
+        const QString display = desk_.TicketView();
         if (!IsTicketDisplay(display))
             return; // the table stays closed: nothing to revalidate
-        const QString pnr = main_.HostEntry(QStringLiteral("*R"), true);
+        const QString pnr = desk_.HostEntry(QStringLiteral("*R"), true);
         MmPNR->setPlainText(MemoText(CleanScreenText(pnr)));
         const QStringList displayLines = ResponseLines(display);
         gbDetail->setTitle(DetailTitle(gbDetail->title(), displayLines.value(0)));
@@ -274,20 +275,20 @@ QList<CouponRow> TFmReValidate::TableRows() {
 
 void TFmReValidate::BtnOkClick() {
     if (!cbConfirm->isChecked()) {
-        main_.Ask().Information(this, main_.MessageText(QStringLiteral("RevalidateIssue")));
+        desk_.Ask().Information(this, desk_.MessageText(QStringLiteral("RevalidateIssue")));
         return;
     }
     try {
         const QList<CouponRow> rows = TableRows();
         switch (CheckRevalidation(rows)) {
         case RevalidationCheck::SegmentMissing:
-            main_.Ask().Error(
-                this, main_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
-                          main_.MessageText(QStringLiteral("InputSegmentNo")) + QLatin1Char('\r'));
+            desk_.Ask().Error(
+                this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+                          desk_.MessageText(QStringLiteral("InputSegmentNo")) + QLatin1Char('\r'));
             return;
         case RevalidationCheck::NothingTicked:
-            main_.Ask().Information(this,
-                                    main_.MessageText(QStringLiteral("ConfirmSelectTickets")));
+            desk_.Ask().Information(this,
+                                    desk_.MessageText(QStringLiteral("ConfirmSelectTickets")));
             return;
         case RevalidationCheck::Ready:
             break;
@@ -295,17 +296,22 @@ void TFmReValidate::BtnOkClick() {
         // One entry per ticked coupon; a refused coupon does not stop the others.
         QString summary;
         bool allRevalidated = true;
-        for (const PlannedEntry& planned : PlanRevalidation(rows, main_.SelectedTicketNo)) {
-            const QString response = main_.HostEntry(planned.entry, true);
-            summary += SummaryBlock(rows[planned.row], main_.Profile().IsFlightInfo, response,
-                                    main_.MessageText(QStringLiteral("RevalidateOK")));
+        for (const PlannedEntry& planned : PlanRevalidation(rows, desk_.Selection().SelectedTicketNo)) {
+            const QString response = desk_.HostEntry(planned.entry, true);
+            summary += SummaryBlock(rows[planned.row], desk_.Profile().IsFlightInfo, response,
+                                    desk_.MessageText(QStringLiteral("RevalidateOK")));
             if (!IsRevalidated(response))
                 allRevalidated = false;
         }
-        main_.Ask().Information(this, summary);
+        desk_.Ask().Information(this, summary);
         if (allRevalidated)
             accept();
     } catch (const DataSetError& error) {
         ShowTableError(error.Message());
     }
+}
+
+void AddRevalidateCaptionTemplates(CaptionTemplates& templates) {
+    templates.Add(QStringLiteral("FmReValidate"),
+                  [](Desk& desk) { return std::make_unique<TFmReValidate>(desk); });
 }

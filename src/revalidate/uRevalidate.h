@@ -12,7 +12,8 @@ class QPlainTextEdit;
 class QPushButton;
 class TExDBGrid;
 class TExMemTable;
-class TFmMain;
+class CaptionTemplates;
+class Desk;
 
 // "ETicket Revalidate": the coupons of the selected ticket, each matched with its PNR segment,
 // in a grid where the agent ticks coupons and types new NVB/NVA dates; OK sends one "TKRETS"
@@ -20,7 +21,7 @@ class TFmMain;
 class TFmReValidate : public QDialog {
     Q_OBJECT
   public:
-    explicit TFmReValidate(TFmMain& main, QWidget* parent = nullptr);
+    explicit TFmReValidate(Desk& desk, QWidget* parent = nullptr);
 
     // On show: fetches the ticket display and the PNR, and fills the coupon table.
     void FormShow();
@@ -59,5 +60,8 @@ class TFmReValidate : public QDialog {
     QList<CouponRow> TableRows();
     void ShowTableError(const QString& message);
 
-    TFmMain& main_;
+    Desk& desk_;
 };
+
+// The revalidation dialog for the caption template.
+void AddRevalidateCaptionTemplates(CaptionTemplates& templates);

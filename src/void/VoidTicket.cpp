@@ -1,10 +1,10 @@
 #include "void/VoidTicket.h"
 
-#include "app/uMain.h"
+#include "host/HostConversation.h"
 
-QString VoidTicket(TFmMain& main, const QString& ticketNumber) {
-    const QString response = main.HostEntry(QStringLiteral("TRV/") + ticketNumber, true);
+QString VoidTicket(HostConversation& host, const QString& ticketNumber) {
+    const QString response = host.HostEntry(QStringLiteral("TRV/") + ticketNumber, true);
     if (IsVoidConfirmed(response))
         return response;
-    return main.HostEntry(QStringLiteral("TRVE/") + ticketNumber, true);
+    return host.HostEntry(QStringLiteral("TRVE/") + ticketNumber, true);
 }

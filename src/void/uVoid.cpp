@@ -1,12 +1,13 @@
 #include "void/uVoid.h"
 
-#include "app/Prompts.h"
-#include "app/uMain.h"
+#include "app/shell/CaptionTemplates.h"
+#include "app/shell/Desk.h"
+#include "app/shell/Prompts.h"
 #include "host/ScreenText.h"
 #include "void/VoidTicket.h"
+#include "void/uVoidNoPnr.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,7 +30,8 @@ QLabel* BoldLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TFmVoid::TFmVoid(TFmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+TFmVoid::TFmVoid(Desk& desk, QWidget* parent)
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
     setObjectName(QStringLiteral("FmVoid"));
     setWindowTitle(QStringLiteral("ETicket Void"));
     setFixedSize(560, 380);
@@ -109,14 +111,12 @@ void TFmVoid::showEvent(QShowEvent* event) {
 }
 
 void TFmVoid::FillList() {
-    const QComboBox* tickets = main_.cbTickets;
-    for (int i = 0; i < tickets->count(); ++i) {
-        const QStringList record = tickets->itemData(i).toStringList();
+    for (const TicketEntry& ticket : desk_.Tickets()) {
         auto* row = new QTreeWidgetItem(ListView);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setCheckState(ColCheck, Qt::Unchecked);
-        row->setText(ColName, record.value(1));
-        row->setText(ColTicketNumber, record.value(0));
+        row->setText(ColName, ticket.name);
+        row->setText(ColTicketNumber, ticket.number);
         row->setTextAlignment(ColStatus, Qt::AlignCenter);
     }
 }
@@ -128,7 +128,7 @@ void TFmVoid::cbSelectAllClick() {
 }
 
 void TFmVoid::BtnOkClick() {
-    if (!main_.Ask().AskYesNo(this, main_.MessageText(QStringLiteral("ConfirmDeleteTickets"))))
+    if (!desk_.Ask().AskYesNo(this, desk_.MessageText(QStringLiteral("ConfirmDeleteTickets"))))
         return;
 
     // Every ticked ticket is tried in row order; a refusal does not stop the ones after it.
@@ -139,10 +139,10 @@ void TFmVoid::BtnOkClick() {
         if (row->checkState(ColCheck) != Qt::Checked)
             continue;
         const QString number = row->text(ColTicketNumber);
-        const QString response = VoidTicket(main_, number);
+        const QString response = VoidTicket(desk_.Conversation(), number);
         summary += QStringLiteral("Ticket Number:") + number + kCrLf;
         if (IsVoidConfirmed(response)) {
-            summary += main_.MessageText(QStringLiteral("VoidOK")) + kCrLf + kCrLf;
+            summary += desk_.MessageText(QStringLiteral("VoidOK")) + kCrLf + kCrLf;
         } else {
             summary += CleanScreenText(response) + kCrLf + kCrLf;
             allVoided = false;
@@ -150,11 +150,18 @@ void TFmVoid::BtnOkClick() {
     }
 
     if (summary.isEmpty()) {
-        main_.Ask().Information(this, main_.MessageText(QStringLiteral("ConfirmSelectTickets")));
+        desk_.Ask().Information(this, desk_.MessageText(QStringLiteral("ConfirmSelectTickets")));
         return;
     }
-    main_.Ask().Information(this, summary);
+    desk_.Ask().Information(this, summary);
     // Stays open after a refusal so that the agent can read the result and try again.
     if (allVoided)
         accept();
+}
+
+void AddVoidCaptionTemplates(CaptionTemplates& templates) {
+    templates.Add(QStringLiteral("FmVoid"),
+                  [](Desk& desk) { return std::make_unique<TFmVoid>(desk); });
+    templates.Add(QStringLiteral("FmVoidNoPNR"),
+                  [](Desk& desk) { return std::make_unique<TFmVoidNoPNR>(desk); });
 }

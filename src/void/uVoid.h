@@ -7,14 +7,15 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class TFmMain;
+class CaptionTemplates;
+class Desk;
 
 // "ETicket Void": the tickets of the open PNR, as the main window listed them, each with a
 // check box; OK voids the ticked ones one after the other and reports them in one summary.
 class TFmVoid : public QDialog {
     Q_OBJECT
   public:
-    explicit TFmVoid(TFmMain& main, QWidget* parent = nullptr);
+    explicit TFmVoid(Desk& desk, QWidget* parent = nullptr);
 
     void cbSelectAllClick();
     void BtnOkClick();
@@ -37,6 +38,9 @@ class TFmVoid : public QDialog {
   private:
     void FillList();
 
-    TFmMain& main_;
+    Desk& desk_;
     bool filled_ = false;
 };
+
+// Both void dialogs (TFmVoid, TFmVoidNoPNR) for the caption template.
+void AddVoidCaptionTemplates(CaptionTemplates& templates);

@@ -1,8 +1,8 @@
 #include "void/uVoidNoPnr.h"
 
-#include "app/Prompts.h"
-#include "app/TicketNumberForm.h"
-#include "app/uMain.h"
+#include "app/shell/Desk.h"
+#include "app/shell/Prompts.h"
+#include "app/shell/TicketNumberForm.h"
 #include "void/VoidTicket.h"
 
 #include <QLabel>
@@ -15,7 +15,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-TFmVoidNoPNR::TFmVoidNoPNR(TFmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+TFmVoidNoPNR::TFmVoidNoPNR(Desk& desk, QWidget* parent)
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
     setObjectName(QStringLiteral("FmVoidNoPNR"));
     setWindowTitle(QStringLiteral("ETicket Void"));
     setFixedSize(420, 170);
@@ -35,21 +36,21 @@ void TFmVoidNoPNR::BtnOkClick() {
     // The number goes to the host exactly as typed; 13 or 14 characters are taken.
     const QString number = EdNo->text();
     if (number.size() != 13 && number.size() != 14) {
-        main_.Ask().Error(this, main_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
-                                    main_.MessageText(QStringLiteral("TkNoLengthError")));
+        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
+                                    desk_.MessageText(QStringLiteral("TkNoLengthError")));
         return;
     }
-    if (!main_.Ask().AskYesNo(this, main_.MessageText(QStringLiteral("ConfirmDeleteTicket"))))
+    if (!desk_.Ask().AskYesNo(this, desk_.MessageText(QStringLiteral("ConfirmDeleteTicket"))))
         return;
 
-    const QString response = VoidTicket(main_, number);
+    const QString response = VoidTicket(desk_.Conversation(), number);
     if (IsVoidConfirmed(response)) {
-        main_.Ask().Information(this, QStringLiteral("Ticket Number: ") + number + kCrLf +
-                                          main_.MessageText(QStringLiteral("VoidOK")));
+        desk_.Ask().Information(this, QStringLiteral("Ticket Number: ") + number + kCrLf +
+                                          desk_.MessageText(QStringLiteral("VoidOK")));
         accept();
         return;
     }
     // Stays open: the agent may correct the number and try again.
-    main_.ShowHostError(QStringLiteral("Ticket Number: ") + number + kCrLf +
-                        main_.MessageText(QStringLiteral("VoidFail")) + kCrLf + kCrLf + response);
+    desk_.ShowHostError(QStringLiteral("Ticket Number: ") + number + kCrLf +
+                        desk_.MessageText(QStringLiteral("VoidFail")) + kCrLf + kCrLf + response);
 }

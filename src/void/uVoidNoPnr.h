@@ -5,13 +5,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFmMain;
+class Desk;
 
 // "ETicket Void" without a PNR: voids one ticket whose number the agent types in.
 class TFmVoidNoPNR : public QDialog {
     Q_OBJECT
   public:
-    explicit TFmVoidNoPNR(TFmMain& main, QWidget* parent = nullptr);
+    explicit TFmVoidNoPNR(Desk& desk, QWidget* parent = nullptr);
 
     void BtnOkClick();
 
@@ -23,5 +23,5 @@ class TFmVoidNoPNR : public QDialog {
     QPushButton* BtnCancel;
 
   private:
-    TFmMain& main_;
+    Desk& desk_;
 };

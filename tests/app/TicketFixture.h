@@ -58,7 +58,7 @@ inline QStringList PnrDisplay(bool withTickets) {
 inline QString DisplayHeader(const QString& number13, const QString& name) {
     const QString printed = number13.left(3) + QLatin1Char(' ') + number13.mid(3, 4) +
                             QLatin1Char(' ') + number13.mid(7);
-    return (QStringLiteral("TKT: ") + printed + QStringLiteral("     NAME: ") + name)
+    return QString(QStringLiteral("TKT: ") + printed + QStringLiteral("     NAME: ") + name)
         .leftJustified(64);
 }
 

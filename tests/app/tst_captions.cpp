@@ -1,9 +1,9 @@
 // Window texts and messages from the language file, and the template that "Write INI" makes.
 
 #include "TestFolder.h"
-#include "app/Captions.h"
-#include "app/Catalogue.h"
-#include "app/IniFile.h"
+#include "app/shell/Captions.h"
+#include "app/shell/Catalogue.h"
+#include "app/shell/IniFile.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,8 +1,9 @@
 // The country profile: amount format, feature switches, and the amounts of the exchange forms.
 
 #include "TestFolder.h"
-#include "app/CountryProfile.h"
-#include "app/IniFile.h"
+#include "app/shell/Amount.h"
+#include "app/shell/CountryProfile.h"
+#include "app/shell/IniFile.h"
 
 #include <QtTest>
 
@@ -166,35 +167,39 @@ void TestCountryProfile::absentCountryTakesDefaults() {
 }
 
 void TestCountryProfile::formatAmount_data() {
-    QTest::addColumn<double>("value");
+    // Amounts of the forms, read from their texts and written with the country's format.
+    const auto a = [](const char* text) { return ReadAmount(QLatin1String(text)); };
+    QTest::addColumn<Amount>("value");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two places") << 15.0 << QStringLiteral("0.00") << QStringLiteral("15.00");
-    QTest::newRow("no places") << 1234.0 << QStringLiteral("0") << QStringLiteral("1234");
-    QTest::newRow("rounded up") << 1234.567 << QStringLiteral("0.00") << QStringLiteral("1234.57");
-    QTest::newRow("rounded to whole") << 1499.6 << QStringLiteral("0") << QStringLiteral("1500");
+    QTest::newRow("two places") << a("15") << QStringLiteral("0.00") << QStringLiteral("15.00");
+    QTest::newRow("no places") << a("1234") << QStringLiteral("0") << QStringLiteral("1234");
+    QTest::newRow("rounded up") << a("1234.567") << QStringLiteral("0.00")
+                                << QStringLiteral("1234.57");
+    QTest::newRow("rounded to whole") << a("1499.6") << QStringLiteral("0")
+                                      << QStringLiteral("1500");
     QTest::newRow("sum of tenths")
-        << (10.05 + 5.10) << QStringLiteral("0.00") << QStringLiteral("15.15");
-    QTest::newRow("negative") << -12.5 << QStringLiteral("0.00") << QStringLiteral("-12.50");
-    QTest::newRow("zero, three places")
-        << 0.0 << QStringLiteral("0.000") << QStringLiteral("0.000");
+        << (a("10.05") + a("5.10")) << QStringLiteral("0.00") << QStringLiteral("15.15");
+    QTest::newRow("negative") << a("-12.5") << QStringLiteral("0.00") << QStringLiteral("-12.50");
+    QTest::newRow("zero, three places") << a("0") << QStringLiteral("0.000")
+                                        << QStringLiteral("0.000");
     QTest::newRow("no thousands separator")
-        << 1234567.0 << QStringLiteral("0") << QStringLiteral("1234567");
+        << a("1234567") << QStringLiteral("0") << QStringLiteral("1234567");
     // A small negative remainder rounds to zero and carries no minus sign.
-    QTest::newRow("negative zero") << -0.0 << QStringLiteral("0.00") << QStringLiteral("0.00");
     QTest::newRow("-0.001 at two places")
-        << -0.001 << QStringLiteral("0.00") << QStringLiteral("0.00");
-    QTest::newRow("-0.4 at no places") << -0.4 << QStringLiteral("0") << QStringLiteral("0");
-    QTest::newRow("-0.04 at one place") << -0.04 << QStringLiteral("0.0") << QStringLiteral("0.0");
+        << a("-0.001") << QStringLiteral("0.00") << QStringLiteral("0.00");
+    QTest::newRow("-0.4 at no places") << a("-0.4") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("-0.04 at one place")
+        << a("-0.04") << QStringLiteral("0.0") << QStringLiteral("0.0");
     QTest::newRow("refund of two parts less their sum")
-        << (0.3 - (0.1 + 0.2)) << QStringLiteral("0.00") << QStringLiteral("0.00");
+        << (a("0.3") - (a("0.1") + a("0.2"))) << QStringLiteral("0.00") << QStringLiteral("0.00");
     QTest::newRow("-0.06 at one place stays negative")
-        << -0.06 << QStringLiteral("0.0") << QStringLiteral("-0.1");
-    QTest::newRow("-10 at no places") << -10.0 << QStringLiteral("0") << QStringLiteral("-10");
+        << a("-0.06") << QStringLiteral("0.0") << QStringLiteral("-0.1");
+    QTest::newRow("-10 at no places") << a("-10") << QStringLiteral("0") << QStringLiteral("-10");
 }
 
 void TestCountryProfile::formatAmount() {
-    QFETCH(double, value);
+    QFETCH(Amount, value);
     QFETCH(QString, format);
     QFETCH(QString, text);
     QCOMPARE(FormatAmount(value, format), text);
@@ -202,24 +207,26 @@ void TestCountryProfile::formatAmount() {
 
 void TestCountryProfile::readAmount_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("empty") << QString() << 0.0;
-    QTest::newRow("blanks") << QStringLiteral("   ") << 0.0;
-    QTest::newRow("letters") << QStringLiteral("IT") << 0.0;
-    QTest::newRow("decimal point") << QStringLiteral("12.50") << 12.5;
-    QTest::newRow("surrounding blanks") << QStringLiteral(" 7 ") << 7.0;
-    QTest::newRow("negative") << QStringLiteral("-3.25") << -3.25;
-    QTest::newRow("decimal comma is unreadable") << QStringLiteral("12,50") << 0.0;
-    QTest::newRow("thousands separator is unreadable") << QStringLiteral("1,000") << 0.0;
-    QTest::newRow("amount with currency is unreadable") << QStringLiteral("TWD1000") << 0.0;
-    QTest::newRow("infinity") << QStringLiteral("inf") << 0.0;
-    QTest::newRow("not a number") << QStringLiteral("nan") << 0.0;
+    QTest::addColumn<QString>("value"); // the exact value read
+    QTest::newRow("empty") << QString() << QStringLiteral("0");
+    QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("0");
+    QTest::newRow("letters") << QStringLiteral("IT") << QStringLiteral("0");
+    QTest::newRow("decimal point") << QStringLiteral("12.50") << QStringLiteral("12.5");
+    QTest::newRow("surrounding blanks") << QStringLiteral(" 7 ") << QStringLiteral("7");
+    QTest::newRow("negative") << QStringLiteral("-3.25") << QStringLiteral("-3.25");
+    QTest::newRow("decimal comma is unreadable") << QStringLiteral("12,50") << QStringLiteral("0");
+    QTest::newRow("thousands separator is unreadable")
+        << QStringLiteral("1,000") << QStringLiteral("0");
+    QTest::newRow("amount with currency is unreadable")
+        << QStringLiteral("TWD1000") << QStringLiteral("0");
+    QTest::newRow("infinity") << QStringLiteral("inf") << QStringLiteral("0");
+    QTest::newRow("not a number") << QStringLiteral("nan") << QStringLiteral("0");
 }
 
 void TestCountryProfile::readAmount() {
     QFETCH(QString, text);
-    QFETCH(double, value);
-    QCOMPARE(ReadAmount(text), value);
+    QFETCH(QString, value);
+    QCOMPARE(ReadAmount(text).ToString(), value);
 }
 
 QTEST_GUILESS_MAIN(TestCountryProfile)

@@ -2,7 +2,7 @@
 // byte-order mark, saved by Notepad as "Unicode", with stray lines, doubled sections, bad bytes.
 
 #include "TestFolder.h"
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 
 #include <QStringEncoder>
 #include <QtTest>

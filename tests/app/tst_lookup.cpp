@@ -135,8 +135,8 @@ void TstLookup::lengths() {
     QVERIFY(!dialog->isVisible());
     QCOMPARE(w.Records(), (QList<QStringList>{{kChen, QStringLiteral("CHEN/WEIMR")}}));
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
-    QCOMPARE(w.main->SelectedTicketNo, kChen);
-    QCOMPARE(w.main->SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
+    QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
+    QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
     QCOMPARE(w.main->MmLog->toPlainText(), ViewText(display));
 }
 
@@ -182,7 +182,7 @@ void TstLookup::nameRules() {
     QCOMPARE(w.main->cbTickets->count(), 1);
     QCOMPARE(w.main->cbTickets->itemText(0), itemText);
     QCOMPARE(w.Records(), (QList<QStringList>{{kChen, passenger}}));
-    QCOMPARE(w.main->SelectedPassenger, passenger);
+    QCOMPARE(w.main->Selection().SelectedPassenger, passenger);
 }
 
 // Anything but a ticket display: the view shows it, the error box shows it, the list stays as
@@ -230,7 +230,7 @@ void TstLookup::hostAnswerNotATicket() {
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(w.Records(),
              (QList<QStringList>{{QStringLiteral("1601234567891"), QStringLiteral("LEE/AMR")}}));
-    QCOMPARE(w.main->SelectedTicketNo, QString());
+    QCOMPARE(w.main->Selection().SelectedTicketNo, QString());
 
     TypeAndOk(dialog, kChen);
     QCOMPARE(w.host->Mismatch(), QString());
@@ -238,7 +238,7 @@ void TstLookup::hostAnswerNotATicket() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(w.main->cbTickets->count(), 2);
     QCOMPARE(w.main->cbTickets->currentIndex(), 1);
-    QCOMPARE(w.main->SelectedTicketNo, kChen);
+    QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
 }
 
 // "Get Ticket" opens the exchange lookup with the texts of its own layout (the language file's

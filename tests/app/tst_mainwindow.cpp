@@ -3,7 +3,7 @@
 
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "host/ReplayHost.h"
@@ -68,13 +68,13 @@ QStringList Ticked(const QList<QAction*>& actions) {
 }
 
 // A program folder with its settings and language files, and a main window on a replay host.
-struct Desk {
+struct MainDesk {
     ScriptedPrompts prompts;
     TestFolder folder;
     std::unique_ptr<TFmMain> main;
     ReplayHost* host = nullptr; // owned by the window until it closes
 
-    explicit Desk(const QString& settings = kSettings) {
+    explicit MainDesk(const QString& settings = kSettings) {
         if (!settings.isNull())
             folder.Write(QStringLiteral("vardex.ini"), settings);
         folder.Write(QStringLiteral("EN.ini"), kEnglish);
@@ -123,7 +123,7 @@ class TestMainWindow : public QObject {
 };
 
 void TestMainWindow::startUpBuildsMenusFromSettings() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start();
     QCOMPARE(main.CurrentLanguage(), QStringLiteral("EN"));
 
@@ -160,7 +160,7 @@ void TestMainWindow::startUpBuildsMenusFromSettings() {
 }
 
 void TestMainWindow::languageTickIsCaseSensitive() {
-    Desk desk(
+    MainDesk desk(
         QString(kSettings).replace(QStringLiteral("Language=EN"), QStringLiteral("Language=en")));
     TFmMain& main = desk.Start();
     QCOMPARE(main.CurrentLanguage(), QStringLiteral("en"));
@@ -170,7 +170,7 @@ void TestMainWindow::languageTickIsCaseSensitive() {
 }
 
 void TestMainWindow::absentCountryTicksNothingAndTakesDefaults() {
-    Desk desk(QString(kSettings).remove(QStringLiteral("Country=TW\n")));
+    MainDesk desk(QString(kSettings).remove(QStringLiteral("Country=TW\n")));
     TFmMain& main = desk.Start();
     QCOMPARE(Ticked(main.MnCountry->actions()), QStringList());
     main.LoadCountryProfile();
@@ -183,7 +183,7 @@ void TestMainWindow::absentCountryTicksNothingAndTakesDefaults() {
 }
 
 void TestMainWindow::choosingCountryWritesItAndReloadsProfile() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start();
     main.LoadCountryProfile();
 
@@ -216,7 +216,7 @@ void TestMainWindow::choosingCountryWritesItAndReloadsProfile() {
 }
 
 void TestMainWindow::choosingLanguageWritesItAndRecaptions() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start();
 
     desk.Action(QStringLiteral("AtnLangZH_TW"))->trigger();
@@ -262,7 +262,7 @@ void TestMainWindow::debugSwitch_data() {
 void TestMainWindow::debugSwitch() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, shown);
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start(arguments);
     QCOMPARE(main.DebugSwitch(), shown);
     QCOMPARE(!main.BtnIni->isHidden(), shown);
@@ -270,7 +270,7 @@ void TestMainWindow::debugSwitch() {
 }
 
 void TestMainWindow::missingSettingsFile() {
-    Desk desk(QString{});
+    MainDesk desk(QString{});
     TFmMain& main = desk.Start();
     QCOMPARE(main.CurrentLanguage(), QStringLiteral("EN"));
     QCOMPARE(main.MnCountry->actions().size(), 0);
@@ -286,7 +286,7 @@ void TestMainWindow::missingSettingsFile() {
 }
 
 void TestMainWindow::codesThatCannotNameActionsAreSkipped() {
-    Desk desk(QStringLiteral("[System]\nLanguage=EN\nCountry=T W\n"
+    MainDesk desk(QStringLiteral("[System]\nLanguage=EN\nCountry=T W\n"
                              "[Country]\nT W=Blank\nHK=Hong Kong\nS-G=Dash\nMY.=Dot\n"
                              "[Language]\nEN=English\nZH TW=Blank\n"));
     TFmMain& main = desk.Start();
@@ -300,7 +300,7 @@ void TestMainWindow::codesThatCannotNameActionsAreSkipped() {
 }
 
 void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start({QStringLiteral("-d")});
     main.HostEntry(QStringLiteral("*R"), true); // the status panel now shows the entry
     QVERIFY(!main.LbMsg->text().isEmpty());
@@ -356,7 +356,7 @@ void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
 }
 
 void TestMainWindow::logLinesAndClear() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start({}, {QStringLiteral(">*R"), QStringLiteral("ABC123/"),
                                     QStringLiteral(" 1.1SMITH/JOHN MR")});
     main.HostEntry(QStringLiteral("*R"), true);
@@ -379,7 +379,7 @@ void TestMainWindow::logLinesAndClear() {
 }
 
 void TestMainWindow::closeReleasesHostThenSavesLog() {
-    Desk desk;
+    MainDesk desk;
     desk.folder.Write(QStringLiteral("vardex.log"), QStringLiteral("a line of the last run\r\n"),
                       false);
     TFmMain& main = desk.Start({}, {QStringLiteral(">*R"), QStringLiteral("ABC123/"),
@@ -400,7 +400,7 @@ void TestMainWindow::closeReleasesHostThenSavesLog() {
 }
 
 void TestMainWindow::logWindowReopenedShowsEverything() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start();
     main.AtnLog->trigger();
     QVERIFY(main.FmLog()->isVisible());
@@ -414,7 +414,7 @@ void TestMainWindow::logWindowReopenedShowsEverything() {
 }
 
 void TestMainWindow::absentHostFirstLoadShowsNoPnr() {
-    Desk desk;
+    MainDesk desk;
     TFmMain& main = desk.Start(); // an empty transcript answers nothing, as an absent terminal
     main.LoadPnrTickets();
     QCOMPARE(desk.prompts.Texts(QStringLiteral("Error")),

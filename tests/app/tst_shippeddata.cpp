@@ -3,7 +3,7 @@
 
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uMain.h"

@@ -2,7 +2,7 @@
 // ticket view shows, proved against transcripts.
 
 #include "TicketFixture.h"
-#include "app/TicketEntry.h"
+#include "app/shell/TicketEntry.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -49,7 +49,7 @@ void TstTicketLoad::singleTicketShownByHte() {
              (QStringList{QStringLiteral("Request"), QStringLiteral("*R"), QStringLiteral("*HTE"),
                           QStringLiteral("*TE/") + kChen}));
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->RecordLocator, QStringLiteral("K2QZ7M"));
+    QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("K2QZ7M"));
 
     // The header "TKT: 999 9902 702899     NAME: CHEN/WEIMR" padded to 64 columns.
     QCOMPARE(w.main->cbTickets->count(), 1);
@@ -57,8 +57,8 @@ void TstTicketLoad::singleTicketShownByHte() {
              QStringLiteral("CHEN/WEIMR") + Blanks(23) + QStringLiteral(" 999 9902 702899"));
     QCOMPARE(w.Records(), (QList<QStringList>{{kChen, QStringLiteral("CHEN/WEIMR")}}));
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
-    QCOMPARE(w.main->SelectedTicketNo, kChen);
-    QCOMPARE(w.main->SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
+    QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
+    QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
     QCOMPARE(w.main->MmLog->toPlainText(),
              ViewText(ResponseOf(transcript, QStringLiteral("*TE/") + kChen)));
     QCOMPARE(w.prompts.shown.size(), 0);
@@ -85,7 +85,7 @@ void TstTicketLoad::threeTicketsOneVoid() {
     QCOMPARE(w.main->cbTickets->itemText(1),
              QStringLiteral("WANG/HAOMR") + Blanks(23) + QStringLiteral(" 999 9902 702901"));
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
-    QCOMPARE(w.main->SelectedTicketNo, kChen);
+    QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
 
     // Both pages, the rows the second page repeats shown once: the same display as the one
     // page of the single-ticket booking.
@@ -97,8 +97,8 @@ void TstTicketLoad::threeTicketsOneVoid() {
     w.main->cbTicketsChange();
     QCOMPARE(w.host->SentEntries(), loadEntries + QStringList{QStringLiteral("*TE/") + kWang});
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->SelectedTicketNo, kWang);
-    QCOMPARE(w.main->SelectedPassenger, QStringLiteral("WANG/HAOMR"));
+    QCOMPARE(w.main->Selection().SelectedTicketNo, kWang);
+    QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("WANG/HAOMR"));
     QCOMPARE(w.main->MmLog->toPlainText(), ViewText(wangDisplay));
     QCOMPARE(w.prompts.shown.size(), 0);
 }
@@ -166,8 +166,8 @@ void TstTicketLoad::loadStops() {
     QFETCH(QString, recordLocator);
 
     TicketWindow w(transcript);
-    w.main->RecordLocator = QStringLiteral("OLDLOC");
-    w.main->EstimateOnly = true;
+    w.main->Selection().RecordLocator = QStringLiteral("OLDLOC");
+    w.main->Selection().EstimateOnly = true;
     w.main->LoadPnrTickets();
 
     QCOMPARE(w.host->Mismatch(), QString());
@@ -175,10 +175,10 @@ void TstTicketLoad::loadStops() {
     QVERIFY(w.host->AtEnd());
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), errors);
     QCOMPARE(w.prompts.shown.size(), errors.size());
-    QCOMPARE(w.main->RecordLocator, recordLocator);
+    QCOMPARE(w.main->Selection().RecordLocator, recordLocator);
     // A load that ends before a record locator is read keeps the previous estimate flag; one
     // that read the booking's segments (all HK here) clears it.
-    QCOMPARE(w.main->EstimateOnly, recordLocator.isEmpty());
+    QCOMPARE(w.main->Selection().EstimateOnly, recordLocator.isEmpty());
     QCOMPARE(w.main->cbTickets->count(), 0);
     QCOMPARE(w.main->MmLog->toPlainText(), QString());
 }
@@ -205,11 +205,11 @@ void TstTicketLoad::estimateOnly() {
 
     TicketWindow w(PnrQueryStep(PnrXml(QStringLiteral("K2QZ7M"), statuses)) +
                    Step(QStringLiteral("*R"), PnrDisplay(false)));
-    w.main->EstimateOnly = !estimateOnly;
+    w.main->Selection().EstimateOnly = !estimateOnly;
     w.main->LoadPnrTickets();
 
     QCOMPARE(w.host->SentEntries(), (QStringList{QStringLiteral("Request"), QStringLiteral("*R")}));
-    QCOMPARE(w.main->EstimateOnly, estimateOnly);
+    QCOMPARE(w.main->Selection().EstimateOnly, estimateOnly);
 }
 
 // "ReLoad" starts from an empty list: nothing of the previous booking stays.

@@ -59,10 +59,10 @@ class TstTicketsTraining : public QObject {
 void TstTicketsTraining::demoBooking() {
     TrainingWindow w(QStringLiteral("demo.json"));
     w.main->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.main->SelectedTicketNo.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.main->Selection().SelectedTicketNo.isEmpty(), 10000);
 
     QCOMPARE(w.prompts.shown.size(), 0);
-    QCOMPARE(w.main->RecordLocator, QStringLiteral("Q7DKZ2"));
+    QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
     QCOMPARE(w.Records(),
              (QList<QStringList>{
                  {QStringLiteral("1602401384756"), QStringLiteral("CHEN/MEIHUA MS")},
@@ -71,7 +71,7 @@ void TstTicketsTraining::demoBooking() {
     QVERIFY(w.main->cbTickets->itemText(0).startsWith(QStringLiteral("CHEN/MEIHUA MS ")));
     QVERIFY(w.main->cbTickets->itemText(0).endsWith(QStringLiteral(" 160 2401 384756")));
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
-    QCOMPARE(w.main->SelectedTicketNo, QStringLiteral("1602401384756"));
+    QCOMPARE(w.main->Selection().SelectedTicketNo, QStringLiteral("1602401384756"));
 
     // The load looks at every listed ticket once, unpaged; then the first one is fetched whole.
     const QStringList entries = w.LoggedEntries();
@@ -100,8 +100,8 @@ void TstTicketsTraining::demoBooking() {
 
     w.main->cbTickets->setCurrentIndex(2);
     w.main->cbTicketsChange();
-    QCOMPARE(w.main->SelectedTicketNo, QStringLiteral("1602401384759"));
-    QCOMPARE(w.main->SelectedPassenger, QStringLiteral("LIN/CHENGEN MSTR"));
+    QCOMPARE(w.main->Selection().SelectedTicketNo, QStringLiteral("1602401384759"));
+    QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("LIN/CHENGEN MSTR"));
     QVERIFY(w.ViewFirstLine().startsWith(
         Header(QStringLiteral("160 2401 384759"), QStringLiteral("LIN/CHENGEN MSTR"))));
 
@@ -112,7 +112,7 @@ void TstTicketsTraining::demoBooking() {
     QCOMPARE(w.main->cbTickets->currentIndex(), 3);
     QCOMPARE(w.Records().last(),
              (QStringList{QStringLiteral("1602401384757"), QStringLiteral("LIN/CHIHHAO MR")}));
-    QCOMPARE(w.main->SelectedTicketNo, QStringLiteral("1602401384757"));
+    QCOMPARE(w.main->Selection().SelectedTicketNo, QStringLiteral("1602401384757"));
     QVERIFY(w.ViewFirstLine().startsWith(
         Header(QStringLiteral("160 2401 384757"), QStringLiteral("LIN/CHIHHAO MR"))));
 }
@@ -121,7 +121,7 @@ void TstTicketsTraining::demoBooking() {
 void TstTicketsTraining::singleTicketBooking() {
     TrainingWindow w(QStringLiteral("single.json"));
     w.main->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.main->SelectedTicketNo.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.main->Selection().SelectedTicketNo.isEmpty(), 10000);
 
     QCOMPARE(w.prompts.shown.size(), 0);
     QCOMPARE(w.Records(), (QList<QStringList>{
@@ -151,7 +151,7 @@ void TstTicketsTraining::noBookingOpen() {
     QCOMPARE(w.LoggedEntries(),
              (QStringList{QStringLiteral("Request"), QStringLiteral("Response")}));
     QCOMPARE(w.main->cbTickets->count(), 0);
-    QCOMPARE(w.main->RecordLocator, QString());
+    QCOMPARE(w.main->Selection().RecordLocator, QString());
 
     w.TypeNumberNext(QStringLiteral("2972401733001"));
     w.main->BtnTktClick();

@@ -80,6 +80,7 @@ class TestHostConversation : public QObject {
     void releasedHost();
     void failureKeepsCollectedLines_data();
     void failureKeepsCollectedLines();
+    void otherExceptionsAreNotHostErrors();
     void veryLongLine();
     void thousandPages();
     void busyExactlyDuringEntry();
@@ -229,33 +230,43 @@ void TestHostConversation::failureKeepsCollectedLines_data() {
     QTest::addColumn<int>("failAtPage");
     QTest::addColumn<int>("failAtLine");
     QTest::addColumn<int>("failOnEntry");
-    QTest::addColumn<bool>("stdException");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("log");
 
     const Pages two{{S("A"), S("B"), S("C"), S(")<SOM/>")}, {S("C"), S("D"), S("E")}};
     QTest::newRow("first page, third line")
-        << Pages{{S("A"), S("B"), S("C"), S("D")}} << 0 << 2 << -1 << false
+        << Pages{{S("A"), S("B"), S("C"), S("D")}} << 0 << 2 << -1
         << QStringList{S("A"), S("B")}
         << QStringList{S(">*HTE"), S("A"), S("B"), S("錯誤> Terminal lost")};
-    QTest::newRow("first line") << Pages{{S("A")}} << 0 << 0 << -1 << false << QStringList()
+    QTest::newRow("first line") << Pages{{S("A")}} << 0 << 0 << -1 << QStringList()
                                 << QStringList{S(">*HTE"), S("錯誤> Terminal lost")};
-    QTest::newRow("second page") << two << 1 << 2 << -1 << false
+    QTest::newRow("second page") << two << 1 << 2 << -1
                                  << QStringList{S("A"), S("B"), S("C"), S("D")}
                                  << QStringList{S(">*HTE"), S("A"),       S("B"),
                                                 S("C"),     S(")<SOM/>"), S(">MD"),
                                                 S("C"),     S("D"),       S("錯誤> Terminal lost")};
     // The MD is logged after it was submitted; a refused MD leaves only the error.
-    QTest::newRow("MD refused") << two << -1 << -1 << 1 << false
+    QTest::newRow("MD refused") << two << -1 << -1 << 1
                                 << QStringList{S("A"), S("B"), S("C")}
                                 << QStringList{S(">*HTE"),   S("A"),
                                                S("B"),       S("C"),
                                                S(")<SOM/>"), S("錯誤> Terminal failed on entry")};
-    QTest::newRow("entry refused") << two << -1 << -1 << 0 << false << QStringList()
+    QTest::newRow("entry refused") << two << -1 << -1 << 0 << QStringList()
                                    << QStringList{S(">*HTE"), S("錯誤> Terminal failed on entry")};
-    QTest::newRow("error that is not a host error")
-        << Pages{{S("A"), S("B")}} << 0 << 1 << -1 << true << QStringList{S("A")}
-        << QStringList{S(">*HTE"), S("A"), S("錯誤> Terminal object went away")};
+}
+
+// Only the backend's HostError is the host's failure. Any other exception is a fault of the
+// program: it is not logged as the host's, it leaves the entry (for the application's
+// last-resort handler), and the conversation is left idle and usable.
+void TestHostConversation::otherExceptionsAreNotHostErrors() {
+    Rig rig(Pages{{S("A"), S("B")}});
+    rig.host->failAtPage = 0;
+    rig.host->failAtLine = 1;
+    rig.host->failWithStdException = true;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, rig.conversation.HostEntry(S("*HTE"), true));
+    QCOMPARE(rig.ui.log, (QStringList{S(">*HTE"), S("A")}));
+    QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));
+    QVERIFY(!rig.conversation.InEntry());
 }
 
 void TestHostConversation::failureKeepsCollectedLines() {
@@ -263,7 +274,6 @@ void TestHostConversation::failureKeepsCollectedLines() {
     QFETCH(int, failAtPage);
     QFETCH(int, failAtLine);
     QFETCH(int, failOnEntry);
-    QFETCH(bool, stdException);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, log);
 
@@ -271,7 +281,6 @@ void TestHostConversation::failureKeepsCollectedLines() {
     rig.host->failAtPage = failAtPage;
     rig.host->failAtLine = failAtLine;
     rig.host->failOnEntry = failOnEntry;
-    rig.host->failWithStdException = stdException;
     QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), Joined(expected));
     QCOMPARE(rig.ui.log, log);
     QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));

@@ -2,7 +2,7 @@
 #include "TestFolder.h"
 
 #include "host/HostConversation.h"
-#include "host/HostFactory.h"
+#include "app/shell/HostFactory.h"
 #include "host/PnrQuery.h"
 #include "host/ReplayHost.h"
 #include "host/ScreenText.h"
@@ -265,7 +265,7 @@ void TestReplayHost::missingLogFile() {
 
     // Chosen in the settings, a missing transcript leaves the program without a host.
     QString failure;
-    auto host = CreateHostAccess({S("replay"), QString(), path}, &failure);
+    auto host = CreateHostAccess({S("replay"), QString(), 0, path}, &failure);
     QVERIFY(failure.contains(path));
     QVERIFY(dynamic_cast<NoHost*>(host.get()) != nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestWindow.h"
-#include "app/TicketEntry.h"
+#include "app/shell/TicketEntry.h"
 #include "app/uMain.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"

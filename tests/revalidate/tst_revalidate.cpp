@@ -436,7 +436,7 @@ void TestRevalidate::buttonWithoutTicketsAsksForTheNumber() {
     QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")),
              (QStringList{QStringLiteral("FmRevalidateTkNo"), QStringLiteral("FmReValidate")}));
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->SelectedTicketNo, kTicket);
+    QCOMPARE(w.main->Selection().SelectedTicketNo, kTicket);
     QCOMPARE(counted.size(), int(RowCount));
 }
 

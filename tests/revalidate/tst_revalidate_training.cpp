@@ -52,7 +52,7 @@ void TestRevalidateTraining::revalidatesTwoCouponsOfTheConjunctionTicket() {
     main.LoadCountryProfile();
     main.LoadPnrTickets();
     QCOMPARE(main.cbTickets->count(), 1);
-    QCOMPARE(main.SelectedTicketNo, QStringLiteral("1602401556826"));
+    QCOMPARE(main.Selection().SelectedTicketNo, QStringLiteral("1602401556826"));
 
     QStringList segments;
     QString title;

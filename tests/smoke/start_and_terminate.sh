@@ -10,13 +10,16 @@ trap 'rm -rf "$dir"' EXIT
 cp "$exe" "$dir/vardex"
 cp -r "$data"/. "$dir/"
 
-QT_QPA_PLATFORM=offscreen "$dir/vardex" &
+QT_QPA_PLATFORM=offscreen FAROVIA_READY_STAMP=1 "$dir/vardex" 2>"$dir/stderr" &
 pid=$!
-# The booking is loaded one second after the window is shown.
-for _ in $(seq 1 80); do
+# The booking is loaded one second after the window is shown; the program says "ready" then.
+ready=0
+for _ in $(seq 1 600); do
+    if grep -qx ready "$dir/stderr"; then ready=1; break; fi
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$dir/stderr"; exit 1; }
     sleep 0.1
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; exit 1; }
 done
+[ "$ready" -eq 1 ] || { echo "the program never loaded the booking"; cat "$dir/stderr"; exit 1; }
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

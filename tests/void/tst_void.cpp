@@ -1,8 +1,8 @@
 // The void dialog of the open PNR and the main window's Void button, against transcripts.
 #include "VoidFixture.h"
-#include "app/Captions.h"
-#include "app/IniFile.h"
-#include "app/TicketEntry.h"
+#include "app/shell/Captions.h"
+#include "app/shell/IniFile.h"
+#include "app/shell/TicketEntry.h"
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
 
@@ -336,7 +336,7 @@ void TestVoid::voidButtonOpensTheDialogForThePnr() {
     VoidWindow w(confirm ? Step(QStringLiteral("TRV/") + kA, VoidAccepted(kA)) +
                                Step(QStringLiteral("*TE/") + kA, {display, voidDisplay})
                          : QStringList());
-    w.main->RecordLocator = recordLocator;
+    w.main->Selection().RecordLocator = recordLocator;
     if (listed) {
         ListTickets(*w.main, {kA});
         w.main->cbTickets->setCurrentIndex(0);

@@ -1,6 +1,6 @@
 // Both void dialogs from the main window's Void button, against the training host.
 #include "TestWindow.h"
-#include "app/TicketEntry.h"
+#include "app/shell/TicketEntry.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "host/training/TrainingHost.h"
@@ -43,7 +43,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
     const QString first = QStringLiteral("1602401384756");
     const QString second = QStringLiteral("1602401384757");
     w.main->LoadPnrTickets();
-    QCOMPARE(w.main->RecordLocator, QStringLiteral("Q7DKZ2"));
+    QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
     QCOMPARE(w.main->cbTickets->count(), 3);
     QVERIFY(!ShowsVoidTicket(w.main->MmLog->toPlainText()));
     const qsizetype loaded = w.LoggedEntries().size();
@@ -78,7 +78,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
                           QStringLiteral("TRVE/") + second, QStringLiteral("*TE/") + first}));
 
     // The dialog ended with OK, so the ticket view shows the first ticket again: void now.
-    QCOMPARE(w.main->SelectedTicketNo, first);
+    QCOMPARE(w.main->Selection().SelectedTicketNo, first);
     QVERIFY(ShowsVoidTicket(w.main->MmLog->toPlainText()));
     QVERIFY(ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + second, true)));
     QVERIFY(!ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/1602401384759"), true)));
@@ -89,7 +89,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
 void TestVoidTraining::voidsByNumberWithoutAPnr() {
     TrainingWindow w(QStringLiteral("nopnr.json"));
     w.main->LoadPnrTickets();
-    QCOMPARE(w.main->RecordLocator, QString());
+    QCOMPARE(w.main->Selection().RecordLocator, QString());
     QCOMPARE(w.main->cbTickets->count(), 0);
     w.prompts.shown.clear();
     const qsizetype loaded = w.LoggedEntries().size();

@@ -219,7 +219,7 @@ QStringList PnrDisplay(const Scenario& scenario) {
                                  .arg(p.infant ? QStringLiteral("I/1") : QStringLiteral("1"))
                                  .arg(p.name);
         const QString next =
-            names.isEmpty() ? QStringLiteral(" ") + item : names + QStringLiteral("  ") + item;
+            names.isEmpty() ? QString(QStringLiteral(" ") + item) : names + QStringLiteral("  ") + item;
         if (next.size() > kScreenColumns - 1 && !names.isEmpty()) {
             rows << ScreenRow(names);
             names = QStringLiteral(" ") + item;

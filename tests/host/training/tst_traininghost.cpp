@@ -2,7 +2,7 @@
 // revalidation with the state they leave, and the host's refusals.
 #include "TrainingFixtures.h"
 
-#include "app/TicketEntry.h"
+#include "app/shell/TicketEntry.h"
 #include "host/PnrQuery.h"
 #include "revalidate/CouponReader.h"
 

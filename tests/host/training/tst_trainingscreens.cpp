@@ -174,7 +174,7 @@ void TestTrainingScreens::unusableScenarioFilesAreRefused_data() {
         R"({"number":"%1","name":"WU/JIAHAO MR","issued":"TODAY","coupons":[{"carrier":"BR",
         "flight":"205","class":"K","date":"TODAY+3","board":"TPE","off":"BKK","time":"0720",
         "fareBasis":"%2"}],"fare":{"currency":"TWD","amount":"100"},"fareCalc":"%3"})";
-    auto scenario = [&](const char* number, const char* basis, const char* calc) {
+    auto scenario = [&](const char* number, const char* basis, const char* calc) -> QByteArray {
         return QByteArray(R"({"title":"T","tickets":[)") +
                QByteArray(ticket).replace("%1", number).replace("%2", basis).replace("%3", calc) +
                "]}";

@@ -1,4 +1,4 @@
-#include "app/TicketEntry.h"
+#include "app/shell/TicketEntry.h"
 
 #include "host/ScreenText.h"
 

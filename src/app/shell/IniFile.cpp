@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "app/TicketNumberForm.h"
+#include "app/shell/TicketNumberForm.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

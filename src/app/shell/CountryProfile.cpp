@@ -1,9 +1,7 @@
-#include "app/CountryProfile.h"
+#include "app/shell/CountryProfile.h"
 
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 
-#include <algorithm>
-#include <cmath>
 
 QString AmountFormatFor(const QString& decimalText) {
     if (decimalText == QLatin1String("0"))
@@ -36,21 +34,4 @@ CountryProfile ReadCountryProfile(const IniFile& settings, const QString& code) 
     p.IsModTTL = flag("IsModTTL", "0");
     p.IsChgName = flag("IsChgName", "0");
     return p;
-}
-
-double ReadAmount(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
-QString FormatAmount(double value, const QString& amountFormat) {
-    const qsizetype point = amountFormat.indexOf(QLatin1Char('.'));
-    const int places = point < 0 ? 0 : int(amountFormat.size() - point - 1);
-    QString text = QString::number(value, 'f', places);
-    // A small negative amount rounds to zero: the agent reads "0.00", never "-0.00".
-    const auto zeroDigit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); };
-    if (text.startsWith(QLatin1Char('-')) && std::all_of(text.cbegin() + 1, text.cend(), zeroDigit))
-        text.remove(0, 1);
-    return text;
 }

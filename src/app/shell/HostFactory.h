@@ -6,13 +6,19 @@
 
 #include <memory>
 
+class IniFile;
+
 // Which backend answers the program's host calls; chosen by the key `Host` of the settings
 // file's `System` section.
 struct HostChoice {
     QString kind;           // "training" (default here), "replay", "terminal" or "none"
     QString scenarioPath;   // training host: the scenario file
+    int latencyMs = 0;      // training host: time taken to answer each entry
     QString transcriptPath; // replay host: the transcript (a saved log)
 };
+
+// The choice the settings file makes; its paths are resolved against the program folder.
+HostChoice HostChoiceFromSettings(const IniFile& settings, const QString& programFolder);
 
 // Creates the chosen backend. When it cannot be created, the result is NoHost (every call
 // fails) and `failure` says why; nothing is shown to the agent.

@@ -1,6 +1,6 @@
-#include "app/Captions.h"
+#include "app/shell/Captions.h"
 
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,7 +1,21 @@
-#include "host/HostFactory.h"
+#include "app/shell/HostFactory.h"
 
+#include "app/shell/IniFile.h"
+#include "app/shell/Settings.h"
 #include "host/ReplayHost.h"
 #include "host/training/TrainingHost.h"
+
+#include <QDir>
+
+HostChoice HostChoiceFromSettings(const IniFile& settings, const QString& programFolder) {
+    HostChoice choice;
+    choice.kind = ReadSetting(settings, Setting::Host);
+    choice.scenarioPath = QDir(programFolder + QStringLiteral("scenarios"))
+                              .filePath(ReadSetting(settings, Setting::TrainingScenario));
+    choice.latencyMs = ReadCountSetting(settings, Setting::TrainingLatencyMs);
+    choice.transcriptPath = QDir(programFolder).filePath(ReadSetting(settings, Setting::ReplayLog));
+    return choice;
+}
 
 std::unique_ptr<HostAccess> CreateHostAccess(const HostChoice& choice, QString* failure) {
     const QString kind = choice.kind.trimmed().toLower();

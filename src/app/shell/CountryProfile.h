@@ -27,8 +27,3 @@ QString AmountFormatFor(const QString& decimalText);
 
 // The profile of the country section `code` (an empty code names an empty section).
 CountryProfile ReadCountryProfile(const IniFile& settings, const QString& code);
-
-// Amounts on the exchange forms are texts: read with a decimal point (empty or unreadable is 0)
-// and written with the format "0" or "0.00…".
-double ReadAmount(const QString& text);
-QString FormatAmount(double value, const QString& amountFormat);

@@ -1,6 +1,6 @@
-#include "app/Catalogue.h"
+#include "app/shell/Catalogue.h"
 
-#include "app/IniFile.h"
+#include "app/shell/IniFile.h"
 
 QString MessageText(const IniFile& languageFile, const QString& key) {
     QString text = languageFile.Read(QStringLiteral("Const"), key);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/shell/CountryProfile.h"
+#include "app/shell/TicketEntry.h"
+#include "host/HostConversation.h"
+
+#include <QList>
+#include <QString>
+
+class Prompts;
+class QWidget;
+
+// The PNR and ticket the agent is working on.
+struct DeskSelection {
+    QString RecordLocator;      // of the current PNR, empty when none
+    bool EstimateOnly = false;  // a segment status allows only an estimate of an exchange
+    QString SelectedTicketNo;   // number of the ticket in the ticket view
+    QString SelectedPassenger;  // passenger name of that ticket
+};
+
+// What the exchange worksheet hands on to the confirmation and the result view.
+struct ExchangeHandOver {
+    bool FarePaidIsText = false; // the old fare paid is not a plain number (an IT or BT fare)
+    QString FarePaidText;
+    QString OriginalFop;
+    QString SelectedFareValue;
+    QString ExchangeModifiers; // name=value lines, each ended by CR LF
+    QString ExchangeFareNo;
+    QString TotalValue;
+    QString NewEquivFare;
+    QString NewEquivCurrency;
+    bool AddCollectEntered = false;
+};
+
+// The agent's desk as every dialog sees it: the host conversation, the log, the messages and
+// captions of the agent's language, the prompts, the country profile, the ticket list and the
+// ticket view, the selection and the exchange hand-over. The main window is the desk of the
+// running program; a test can give a dialog a small desk of its own. Dialogs never reach the
+// main window's widgets.
+class Desk {
+  public:
+    virtual ~Desk() = default;
+
+    // --- host
+    virtual HostConversation& Conversation() = 0;
+    QString HostEntry(const QString& entry, bool followPages) {
+        return Conversation().HostEntry(entry, followPages);
+    }
+    QString EndTransaction() { return Conversation().EndTransaction(); }
+    QString StructuredQuery(const QString& request) {
+        return Conversation().StructuredQuery(request);
+    }
+    // The response (its start-of-message and carriage-return tags removed) in an error box
+    // headed by the "Error" message.
+    void ShowHostError(const QString& response);
+    virtual void LogLine(const QString& text) = 0;
+
+    // --- language, prompts, settings
+    virtual QString MessageText(const QString& key) const = 0;
+    virtual void ApplyFormCaptions(QWidget* window) const = 0;
+    virtual Prompts& Ask() = 0;
+    virtual const CountryProfile& Profile() const = 0;
+    virtual bool DebugSwitch() const = 0;
+    // The window the dialogs belong to.
+    virtual QWidget* DialogParent() = 0;
+
+    // --- ticket list and ticket view
+    virtual QList<TicketEntry> Tickets() const = 0;
+    // Adds an entry at the end of the ticket list.
+    virtual void AddTicket(const TicketEntry& entry) = 0;
+    // Selects an entry of the list without showing it (cbTicketsChange shows it).
+    virtual void SelectTicket(int index) = 0;
+    // Shows the selected entry: sets the selection and puts "*TE/" + its number into the view.
+    // With nothing listed the view stays as it is.
+    virtual void cbTicketsChange() = 0;
+    // The ticket view shows a host response as screen text.
+    virtual void ShowInTicketView(const QString& response) = 0;
+    // The screen text the ticket view holds.
+    virtual QString TicketView() const = 0;
+
+    // --- state shared by the flows
+    virtual DeskSelection& Selection() = 0;
+    virtual ExchangeHandOver& HandOver() = 0;
+};
