@@ -10,7 +10,8 @@
 
 TicketNoDialog::TicketNoDialog(Desk& desk, QWidget* parent, const QString& formName,
                                const QString& prompt, NameRule nameRule, Select select)
-    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), nameRule_(nameRule), select_(select) {
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), nameRule_(nameRule),
+      select_(select) {
     setObjectName(formName);
     setWindowTitle(QStringLiteral("ETicket Number"));
 

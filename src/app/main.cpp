@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
     // load of the PNR's tickets has ended.
     if (qEnvironmentVariableIsSet("FAROVIA_READY_STAMP")) {
         QObject::connect(
-            &main, &TFmMain::TicketsLoaded, &main,
-            [] { std::fprintf(stderr, "ready\n"); }, Qt::SingleShotConnection);
+            &main, &TFmMain::TicketsLoaded, &main, [] { std::fprintf(stderr, "ready\n"); },
+            Qt::SingleShotConnection);
     }
     return app.exec();
 }

@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {

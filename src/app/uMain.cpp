@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QScreen>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -292,9 +292,8 @@ void TFmMain::BuildMenus(const IniFile& settings) {
             action->setObjectName(prefix + code);
             action->setData(code);
             action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this, action, handler] {
-                (this->*handler)(action);
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, action, handler] { (this->*handler)(action); });
             menu->addAction(action);
         }
     };
@@ -368,7 +367,8 @@ void TFmMain::SaveLog() {
     // The log is the only record of what was sent to the host: its lines must not be lost with
     // the file. They go to a file in the temporary folder, and the agent is told where.
     const QString fallback = TFmLog::FallbackPath(programName_);
-    QString text = QStringLiteral("The log could not be saved to %1: %2").arg(LogFilePath(), reason);
+    QString text =
+        QStringLiteral("The log could not be saved to %1: %2").arg(LogFilePath(), reason);
     if (fmLog_->SaveToFile(fallback, nullptr))
         text += QStringLiteral("\r\nIt was saved to %1 instead.").arg(fallback);
     else

@@ -82,8 +82,8 @@ template <typename Call> bool HostConversation::Try(Call&& call) {
 bool HostConversation::Refused(const QString& what) {
     if (!inEntry_)
         return false;
-    ui_.LogLine(kErrorPrefix + QStringLiteral("%1 refused: the host is still answering %2")
-                                   .arg(what, current_));
+    ui_.LogLine(kErrorPrefix +
+                QStringLiteral("%1 refused: the host is still answering %2").arg(what, current_));
     return true;
 }
 

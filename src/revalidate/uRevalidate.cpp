@@ -296,7 +296,8 @@ void TFmReValidate::BtnOkClick() {
         // One entry per ticked coupon; a refused coupon does not stop the others.
         QString summary;
         bool allRevalidated = true;
-        for (const PlannedEntry& planned : PlanRevalidation(rows, desk_.Selection().SelectedTicketNo)) {
+        for (const PlannedEntry& planned :
+             PlanRevalidation(rows, desk_.Selection().SelectedTicketNo)) {
             const QString response = desk_.HostEntry(planned.entry, true);
             summary += SummaryBlock(rows[planned.row], desk_.Profile().IsFlightInfo, response,
                                     desk_.MessageText(QStringLiteral("RevalidateOK")));

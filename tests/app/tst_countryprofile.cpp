@@ -176,13 +176,13 @@ void TestCountryProfile::formatAmount_data() {
     QTest::newRow("no places") << a("1234") << QStringLiteral("0") << QStringLiteral("1234");
     QTest::newRow("rounded up") << a("1234.567") << QStringLiteral("0.00")
                                 << QStringLiteral("1234.57");
-    QTest::newRow("rounded to whole") << a("1499.6") << QStringLiteral("0")
-                                      << QStringLiteral("1500");
+    QTest::newRow("rounded to whole")
+        << a("1499.6") << QStringLiteral("0") << QStringLiteral("1500");
     QTest::newRow("sum of tenths")
         << (a("10.05") + a("5.10")) << QStringLiteral("0.00") << QStringLiteral("15.15");
     QTest::newRow("negative") << a("-12.5") << QStringLiteral("0.00") << QStringLiteral("-12.50");
-    QTest::newRow("zero, three places") << a("0") << QStringLiteral("0.000")
-                                        << QStringLiteral("0.000");
+    QTest::newRow("zero, three places")
+        << a("0") << QStringLiteral("0.000") << QStringLiteral("0.000");
     QTest::newRow("no thousands separator")
         << a("1234567") << QStringLiteral("0") << QStringLiteral("1234567");
     // A small negative remainder rounds to zero and carries no minus sign.

@@ -3,18 +3,23 @@
 
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
+#include "app/SignalClose.h"
 #include "app/shell/IniFile.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "host/ReplayHost.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -120,6 +125,11 @@ class TestMainWindow : public QObject {
     void closeReleasesHostThenSavesLog();
     void logWindowReopenedShowsEverything();
     void absentHostFirstLoadShowsNoPnr();
+    void enterInLogWindowKeepsTheLog();
+    void failedLogSaveIsToldAndKeepsTheLines();
+    void sigtermDuringPagedEntryWaitsForItsEnd();
+    void startUpLoadWaitsForRunningEntry();
+    void menusCarryTheirCodes();
 };
 
 void TestMainWindow::startUpBuildsMenusFromSettings() {
@@ -287,8 +297,8 @@ void TestMainWindow::missingSettingsFile() {
 
 void TestMainWindow::codesThatCannotNameActionsAreSkipped() {
     MainDesk desk(QStringLiteral("[System]\nLanguage=EN\nCountry=T W\n"
-                             "[Country]\nT W=Blank\nHK=Hong Kong\nS-G=Dash\nMY.=Dot\n"
-                             "[Language]\nEN=English\nZH TW=Blank\n"));
+                                 "[Country]\nT W=Blank\nHK=Hong Kong\nS-G=Dash\nMY.=Dot\n"
+                                 "[Language]\nEN=English\nZH TW=Blank\n"));
     TFmMain& main = desk.Start();
     QCOMPARE(Names(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryHK")});
     QCOMPARE(Names(main.MnLanguage->actions()), QStringList{QStringLiteral("AtnLangEN")});
@@ -424,6 +434,102 @@ void TestMainWindow::absentHostFirstLoadShowsNoPnr() {
     QVERIFY(log.contains(QStringLiteral(">Request")));
     QVERIFY2(log.constLast().startsWith(QStringLiteral("錯誤> ")),
              qPrintable(log.join(QLatin1Char('\n'))));
+}
+
+// The log window's only button clears the record of the host transactions: Enter, wherever the
+// focus is in that window, must never press it.
+void TestMainWindow::enterInLogWindowKeepsTheLog() {
+    MainDesk desk;
+    TFmMain& main = desk.Start();
+    main.LogLine(QStringLiteral(">TRV/2972401733001"));
+    main.AtnLog->trigger();
+    TFmLog* log = main.FmLog();
+    QVERIFY(!log->BtnClear->isDefault());
+    for (QWidget* focus : {static_cast<QWidget*>(log->MmLog), static_cast<QWidget*>(log)}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Enter);
+    }
+    QCOMPARE(desk.LogLines().constLast(), QStringLiteral(">TRV/2972401733001"));
+    main.close();
+    QCOMPARE(desk.folder.Read(QStringLiteral("vardex.log")),
+             QStringLiteral(">TRV/2972401733001\r\n"));
+}
+
+// A log that cannot be written beside the program is not lost silently: the agent is told
+// which file and why, and the lines go to a file of their own that the box names.
+void TestMainWindow::failedLogSaveIsToldAndKeepsTheLines() {
+    MainDesk desk;
+    // A folder where the log file should be: it cannot be replaced by a file.
+    QVERIFY(QDir(desk.folder.Path()).mkdir(QStringLiteral("vardex.log")));
+    TFmMain& main = desk.Start();
+    main.LogLine(QStringLiteral(">TRV/2972401733001"));
+    main.close();
+
+    const QStringList errors = desk.prompts.Texts(QStringLiteral("Error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("The log could not be saved to ") +
+                                  main.LogFilePath() + QStringLiteral(": ")),
+             qPrintable(errors[0]));
+    static const QRegularExpression savedTo(QStringLiteral("It was saved to (.+) instead\\.$"));
+    const QRegularExpressionMatch match = savedTo.match(errors[0]);
+    QVERIFY2(match.hasMatch(), qPrintable(errors[0]));
+    QFile fallback(match.captured(1));
+    QVERIFY(fallback.open(QIODevice::ReadOnly));
+    QCOMPARE(fallback.readAll(), QByteArray(">TRV/2972401733001\r\n"));
+    fallback.remove();
+}
+
+// SIGTERM (a logoff) in the middle of an entry whose answer spans two pages: the close waits
+// until the entry has ended, then releases the host and saves the log, which holds the whole
+// entry.
+void TestMainWindow::sigtermDuringPagedEntryWaitsForItsEnd() {
+    MainDesk desk;
+    TFmMain& main =
+        desk.Start({}, {QStringLiteral(">*HTE"), QStringLiteral("LINE 1"), QStringLiteral("LINE 2"),
+                        QStringLiteral(")<SOM/>"), QStringLiteral(">MD"), QStringLiteral("LINE 3"),
+                        QStringLiteral(">*R"), QStringLiteral("ABC123/")});
+    CloseOnTerminationSignals(&main);
+    QSignalSpy closed(&main, &TFmMain::Closed);
+    // The signal arrives as the entry starts; the program notices it between the host's lines.
+    QTimer::singleShot(0, &main, [] { std::raise(SIGTERM); });
+    QCOMPARE(main.HostEntry(QStringLiteral("*HTE"), true),
+             QStringLiteral("LINE 1\r\nLINE 2\r\nLINE 3\r\n"));
+    QCOMPARE(closed.count(), 0);
+    QTRY_COMPARE(closed.count(), 1);
+
+    QCOMPARE(desk.folder.Read(QStringLiteral("vardex.log")),
+             QStringLiteral(">*HTE\r\nLINE 1\r\nLINE 2\r\n)<SOM/>\r\n>MD\r\nLINE 3\r\n"));
+    // The host was released before the log was saved: the next entry fails.
+    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QString());
+}
+
+// The start-up load must not cut into an entry the agent started first (its pages would mix):
+// its timer tries again once the entry has ended.
+void TestMainWindow::startUpLoadWaitsForRunningEntry() {
+    MainDesk desk;
+    TFmMain& main = desk.Start({}, {QStringLiteral(">*TE/2972401733001"), QStringLiteral("TKT:")});
+    bool timerRan = false;
+    QTimer::singleShot(0, &main, [&] {
+        timerRan = true;
+        main.Timer1Timer();
+    });
+    QCOMPARE(main.HostEntry(QStringLiteral("*TE/2972401733001"), true), QStringLiteral("TKT:\r\n"));
+    QVERIFY(timerRan);
+    QVERIFY(main.Timer1->isActive());
+    QVERIFY(!desk.LogLines().contains(QStringLiteral(">Request")));
+}
+
+void TestMainWindow::menusCarryTheirCodes() {
+    MainDesk desk;
+    TFmMain& main = desk.Start();
+    QCOMPARE(desk.Action(QStringLiteral("AtnCountryHK"))->data().toString(), QStringLiteral("HK"));
+    QVERIFY(main.CountryGroup->isExclusive());
+    desk.Action(QStringLiteral("AtnCountryHK"))->trigger();
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryHK")});
+    desk.Action(QStringLiteral("AtnLangZH_TW"))->trigger();
+    QCOMPARE(Ticked(main.MnLanguage->actions()), QStringList{QStringLiteral("AtnLangZH_TW")});
+    QCOMPARE(main.CurrentLanguage(), QStringLiteral("ZH_TW"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -3,6 +3,9 @@
 
 #include "TicketFixture.h"
 #include "app/shell/TicketEntry.h"
+#include "app/shell/TicketLoad.h"
+#include "host/HostConversation.h"
+#include "host/ReplayHost.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -18,6 +21,17 @@ QString Blanks(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
+// The conversation's window side, reduced to a log: the load runs without any widget.
+class LogOnlyUi final : public HostUi {
+  public:
+    void LogLine(const QString& text) override { log.append(text); }
+    void ShowEntry(const QString&) override {}
+    void SetBusy(bool) override {}
+    void ProcessEvents() override {}
+    void ShowSignInError() override {}
+    QStringList log;
+};
+
 } // namespace
 
 class TstTicketLoad : public QObject {
@@ -25,6 +39,7 @@ class TstTicketLoad : public QObject {
   private slots:
     void singleTicketShownByHte();
     void threeTicketsOneVoid();
+    void loadWithoutWindow();
     void loadStops_data();
     void loadStops();
     void estimateOnly_data();
@@ -62,6 +77,38 @@ void TstTicketLoad::singleTicketShownByHte() {
     QCOMPARE(w.main->MmLog->toPlainText(),
              ViewText(ResponseOf(transcript, QStringLiteral("*TE/") + kChen)));
     QCOMPARE(w.prompts.shown.size(), 0);
+}
+
+// The load is a function of the host conversation alone: what it found comes back as a value.
+void TstTicketLoad::loadWithoutWindow() {
+    LogOnlyUi ui;
+    HostConversation host(ui);
+    auto replay =
+        std::make_unique<ReplayHost>(TranscriptFile(QStringLiteral("tickets-three-one-void.log")));
+    ReplayHost* transcript = replay.get();
+    host.SetHost(std::move(replay));
+
+    const TicketLoad load = LoadTickets(host);
+    QCOMPARE(transcript->Mismatch(), QString());
+    QCOMPARE(transcript->SentEntries(),
+             (QStringList{QStringLiteral("Request"), QStringLiteral("*R"), QStringLiteral("*HTE"),
+                          QStringLiteral("*TE/") + kChen, QStringLiteral("*TE/") + kLin,
+                          QStringLiteral("*TE/") + kWang}));
+    QCOMPARE(load.pnr.outcome, CurrentPnr::Outcome::Found);
+    QCOMPARE(load.pnr.recordLocator, QStringLiteral("K2QZ7M"));
+    QCOMPARE(load.tickets.size(), 2);
+    QCOMPARE(load.tickets[0].number, kChen);
+    QCOMPARE(load.tickets[0].name, QStringLiteral("CHEN/WEIMR"));
+    QCOMPARE(load.tickets[1].number, kWang);
+    QCOMPARE(load.tickets[1].text,
+             QStringLiteral("WANG/HAOMR") + Blanks(23) + QStringLiteral(" 999 9902 702901"));
+
+    // Without a host the query finds no PNR and nothing else is sent.
+    host.ReleaseHost();
+    const TicketLoad none = LoadTickets(host);
+    QCOMPARE(none.pnr.outcome, CurrentPnr::Outcome::NoPnr);
+    QVERIFY(none.tickets.isEmpty());
+    QVERIFY(ui.log.constLast().startsWith(HostConversation::kErrorPrefix));
 }
 
 // Three listed tickets, the second void: one "*TE/" each, never paged during the load (the

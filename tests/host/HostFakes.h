@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 // The window side of a conversation, recorded: log lines, status texts, busy changes and
 // sign-in boxes, plus one trace of all of them in the order they happened.
@@ -26,7 +28,14 @@ class RecordingUi final : public HostUi {
         busyChanges.append(on);
         trace.append(on ? QStringLiteral("busy on") : QStringLiteral("busy off"));
     }
-    void ProcessEvents() override { ++eventTurns; }
+    // A turn of the event loop; `onEvents` stands for whatever a timer or signal runs then.
+    void ProcessEvents() override {
+        ++eventTurns;
+        if (onEvents) {
+            const auto run = std::exchange(onEvents, nullptr);
+            run();
+        }
+    }
     void ShowSignInError() override {
         ++signInBoxes;
         trace.append(QStringLiteral("sign-in box"));
@@ -50,6 +59,7 @@ class RecordingUi final : public HostUi {
     bool busy = false;
     int eventTurns = 0;
     int signInBoxes = 0;
+    std::function<void()> onEvents; // runs once, at the next turn of the event loop
 };
 
 // A terminal that answers each submitted entry (MD included) with the next page of a list.

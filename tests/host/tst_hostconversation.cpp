@@ -81,6 +81,8 @@ class TestHostConversation : public QObject {
     void failureKeepsCollectedLines_data();
     void failureKeepsCollectedLines();
     void otherExceptionsAreNotHostErrors();
+    void entryDuringEntryIsRefused_data();
+    void entryDuringEntryIsRefused();
     void veryLongLine();
     void thousandPages();
     void busyExactlyDuringEntry();
@@ -235,8 +237,7 @@ void TestHostConversation::failureKeepsCollectedLines_data() {
 
     const Pages two{{S("A"), S("B"), S("C"), S(")<SOM/>")}, {S("C"), S("D"), S("E")}};
     QTest::newRow("first page, third line")
-        << Pages{{S("A"), S("B"), S("C"), S("D")}} << 0 << 2 << -1
-        << QStringList{S("A"), S("B")}
+        << Pages{{S("A"), S("B"), S("C"), S("D")}} << 0 << 2 << -1 << QStringList{S("A"), S("B")}
         << QStringList{S(">*HTE"), S("A"), S("B"), S("錯誤> Terminal lost")};
     QTest::newRow("first line") << Pages{{S("A")}} << 0 << 0 << -1 << QStringList()
                                 << QStringList{S(">*HTE"), S("錯誤> Terminal lost")};
@@ -246,8 +247,7 @@ void TestHostConversation::failureKeepsCollectedLines_data() {
                                                 S("C"),     S(")<SOM/>"), S(">MD"),
                                                 S("C"),     S("D"),       S("錯誤> Terminal lost")};
     // The MD is logged after it was submitted; a refused MD leaves only the error.
-    QTest::newRow("MD refused") << two << -1 << -1 << 1
-                                << QStringList{S("A"), S("B"), S("C")}
+    QTest::newRow("MD refused") << two << -1 << -1 << 1 << QStringList{S("A"), S("B"), S("C")}
                                 << QStringList{S(">*HTE"),   S("A"),
                                                S("B"),       S("C"),
                                                S(")<SOM/>"), S("錯誤> Terminal failed on entry")};
@@ -285,6 +285,36 @@ void TestHostConversation::failureKeepsCollectedLines() {
     QCOMPARE(rig.ui.log, log);
     QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));
     QCOMPARE(rig.ui.signInBoxes, 0);
+}
+
+// A timer or signal handled between the host's lines must not start an entry of its own: its
+// pages would interleave with the running entry's, and the running entry would read the other
+// entry's answer as its own.
+void TestHostConversation::entryDuringEntryIsRefused_data() {
+    QTest::addColumn<bool>("query"); // the nested call is a structured query, not an entry
+    QTest::newRow("terminal entry") << false;
+    QTest::newRow("structured query") << true;
+}
+
+void TestHostConversation::entryDuringEntryIsRefused() {
+    QFETCH(bool, query);
+    Rig rig(Pages{{S("A"), S("B"), S(")<SOM/>")}, {S("C")}});
+    QString nested = S("not run");
+    rig.ui.onEvents = [&] {
+        nested = query ? rig.conversation.StructuredQuery(S("<X/>"))
+                       : rig.conversation.HostEntry(S("*R"), true);
+    };
+    QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), Joined({S("A"), S("B"), S("C")}));
+    QCOMPARE(nested, QString());
+    QCOMPARE(rig.host->sent, (QStringList{S("*HTE"), S("MD")}));
+    const QString refused = query ? S("錯誤> >Request refused: the host is still answering >*HTE")
+                                  : S("錯誤> >*R refused: the host is still answering >*HTE");
+    QCOMPARE(rig.ui.log,
+             (QStringList{S(">*HTE"), refused, S("A"), S("B"), S(")<SOM/>"), S(">MD"), S("C")}));
+    // The busy state was lifted once, at the end of the running entry.
+    QCOMPARE(rig.ui.busyChanges, (QList<bool>{true, false}));
+    // Afterwards the conversation takes entries again.
+    QVERIFY(!rig.conversation.InEntry());
 }
 
 void TestHostConversation::veryLongLine() {

@@ -1,8 +1,8 @@
 #include "HostFakes.h"
 #include "TestFolder.h"
 
-#include "host/HostConversation.h"
 #include "app/shell/HostFactory.h"
+#include "host/HostConversation.h"
 #include "host/PnrQuery.h"
 #include "host/ReplayHost.h"
 #include "host/ScreenText.h"

@@ -2,7 +2,6 @@
 
 #include "app/shell/IniFile.h"
 
-
 QString AmountFormatFor(const QString& decimalText) {
     if (decimalText == QLatin1String("0"))
         return QStringLiteral("0");

@@ -6,5 +6,6 @@ void Desk::ShowHostError(const QString& response) {
     QString text = response;
     text.remove(QStringLiteral("<SOM/>"));
     text.remove(QStringLiteral("<CARRIAGE_RETURN/>"));
-    Ask().Error(DialogParent(), MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") + text);
+    Ask().Error(DialogParent(),
+                MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") + text);
 }

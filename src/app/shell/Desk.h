@@ -12,10 +12,10 @@ class QWidget;
 
 // The PNR and ticket the agent is working on.
 struct DeskSelection {
-    QString RecordLocator;      // of the current PNR, empty when none
-    bool EstimateOnly = false;  // a segment status allows only an estimate of an exchange
-    QString SelectedTicketNo;   // number of the ticket in the ticket view
-    QString SelectedPassenger;  // passenger name of that ticket
+    QString RecordLocator;     // of the current PNR, empty when none
+    bool EstimateOnly = false; // a segment status allows only an estimate of an exchange
+    QString SelectedTicketNo;  // number of the ticket in the ticket view
+    QString SelectedPassenger; // passenger name of that ticket
 };
 
 // What the exchange worksheet hands on to the confirmation and the result view.

@@ -218,8 +218,8 @@ QStringList PnrDisplay(const Scenario& scenario) {
                                  .arg(i + 1)
                                  .arg(p.infant ? QStringLiteral("I/1") : QStringLiteral("1"))
                                  .arg(p.name);
-        const QString next =
-            names.isEmpty() ? QString(QStringLiteral(" ") + item) : names + QStringLiteral("  ") + item;
+        const QString next = names.isEmpty() ? QString(QStringLiteral(" ") + item)
+                                             : names + QStringLiteral("  ") + item;
         if (next.size() > kScreenColumns - 1 && !names.isEmpty()) {
             rows << ScreenRow(names);
             names = QStringLiteral(" ") + item;
