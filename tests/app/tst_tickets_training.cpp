@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -59,7 +60,9 @@ class TstTicketsTraining : public QObject {
 void TstTicketsTraining::demoBooking() {
     TrainingWindow w(QStringLiteral("demo.json"));
     w.main->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.main->Selection().SelectedTicketNo.isEmpty(), 10000);
+    // Shown, the window starts its one-second timer; its tick is run here at once.
+    QVERIFY(w.main->Timer1->isActive());
+    w.main->Timer1Timer();
 
     QCOMPARE(w.prompts.shown.size(), 0);
     QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
@@ -121,7 +124,9 @@ void TstTicketsTraining::demoBooking() {
 void TstTicketsTraining::singleTicketBooking() {
     TrainingWindow w(QStringLiteral("single.json"));
     w.main->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.main->Selection().SelectedTicketNo.isEmpty(), 10000);
+    // Shown, the window starts its one-second timer; its tick is run here at once.
+    QVERIFY(w.main->Timer1->isActive());
+    w.main->Timer1Timer();
 
     QCOMPARE(w.prompts.shown.size(), 0);
     QCOMPARE(w.Records(), (QList<QStringList>{
@@ -141,7 +146,9 @@ void TstTicketsTraining::singleTicketBooking() {
 void TstTicketsTraining::noBookingOpen() {
     TrainingWindow w(QStringLiteral("nopnr.json"));
     w.main->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.prompts.shown.isEmpty(), 10000);
+    // Shown, the window starts its one-second timer; its tick is run here at once.
+    QVERIFY(w.main->Timer1->isActive());
+    w.main->Timer1Timer();
 
     const QString noPnr = w.main->MessageText(QStringLiteral("NoPno"));
     QVERIFY(!noPnr.isEmpty());
