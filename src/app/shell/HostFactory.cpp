@@ -20,8 +20,11 @@ HostChoice HostChoiceFromSettings(const IniFile& settings, const QString& progra
 std::unique_ptr<HostAccess> CreateHostAccess(const HostChoice& choice, QString* failure) {
     const QString kind = choice.kind.trimmed().toLower();
     try {
-        if (kind.isEmpty() || kind == QLatin1String("training"))
-            return TrainingHost::FromFile(choice.scenarioPath);
+        if (kind.isEmpty() || kind == QLatin1String("training")) {
+            auto training = TrainingHost::FromFile(choice.scenarioPath);
+            training->SetAnswerDelay(choice.latencyMs);
+            return training;
+        }
         if (kind == QLatin1String("replay"))
             return ReplayHost::FromFile(choice.transcriptPath);
         if (kind == QLatin1String("terminal"))

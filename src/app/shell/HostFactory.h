@@ -13,7 +13,7 @@ class IniFile;
 struct HostChoice {
     QString kind;           // "training" (default here), "replay", "terminal" or "none"
     QString scenarioPath;   // training host: the scenario file
-    int latencyMs = 0;      // training host: time taken to answer each entry
+    int latencyMs = 0;      // training host: milliseconds taken to answer each entry and query
     QString transcriptPath; // replay host: the transcript (a saved log)
 };
 

@@ -4,10 +4,12 @@
 #include "host/training/TrainingScenario.h"
 #include "host/training/TrainingScreens.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
 #include <QXmlStreamReader>
 
 using namespace training;
@@ -76,6 +78,7 @@ struct TrainingHost::State {
     QList<QStringList> pages; // the pages of the last response
     qsizetype pageIndex = 0;
     QStringList page; // the page the terminal shows
+    int answerDelayMs = 0;
 
     QStringList Answer(const QString& entry);
     QStringList EndTransaction();
@@ -124,7 +127,26 @@ std::unique_ptr<TrainingHost> TrainingHost::FromFile(const QString& path, QDate 
     return std::make_unique<TrainingHost>(doc.object(), day);
 }
 
+void TrainingHost::SetAnswerDelay(int milliseconds) {
+    state_->answerDelayMs = qMax(milliseconds, 0);
+}
+
+int TrainingHost::AnswerDelay() const {
+    return state_->answerDelayMs;
+}
+
+void TrainingHost::WaitForAnswer() const {
+    if (state_->answerDelayMs <= 0)
+        return;
+    // A sleep may end a little early or be cut short; the deadline is what counts.
+    const QDeadlineTimer answered(state_->answerDelayMs, Qt::PreciseTimer);
+    for (qint64 left = answered.remainingTimeNSecs(); left > 0;
+         left = answered.remainingTimeNSecs())
+        QThread::usleep(static_cast<unsigned long>((left + 999) / 1000));
+}
+
 void TrainingHost::MakeEntry(const QString& wrapped) {
+    WaitForAnswer();
     State& s = *state_;
     const QString entry = UnwrapFormat(wrapped).trimmed().toUpper();
     if (s.scenario.signedOut) {
@@ -156,6 +178,7 @@ QString TrainingHost::ResponseLine(int index) {
 }
 
 QString TrainingHost::ExecuteXMLQuery(const QString& request, const QString&) {
+    WaitForAnswer();
     QXmlStreamReader reader(request);
     QString root;
     bool currentPnr = false;

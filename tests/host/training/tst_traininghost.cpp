@@ -1,12 +1,16 @@
 // The training host's transactions: sign-in, end and ignore, the PNR query, void and
-// revalidation with the state they leave, and the host's refusals.
+// revalidation with the state they leave, the host's refusals, and its answer delay.
 #include "TrainingFixtures.h"
 
+#include "TestFolder.h"
+#include "app/shell/HostFactory.h"
+#include "app/shell/IniFile.h"
 #include "app/shell/TicketEntry.h"
 #include "host/PnrQuery.h"
 #include "revalidate/CouponReader.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CurrentPnr::Outcome)
@@ -23,6 +27,15 @@ QStringList CouponRowsOf(const QStringList& display) {
             rows << display.at(i);
     }
     return rows;
+}
+
+// One page as the terminal hands it over after an entry.
+QStringList PageAfter(HostAccess& host, const QString& entry) {
+    host.MakeEntry(QStringLiteral("<FORMAT>") + entry + QStringLiteral("</FORMAT>"));
+    QStringList lines;
+    for (int i = 0; i < host.NumResponseLines(); ++i)
+        lines.append(host.ResponseLine(i));
+    return lines;
 }
 
 QString ValidityRowAfter(const QStringList& display, const QString& couponRow) {
@@ -54,6 +67,8 @@ class TestTrainingHost : public QObject {
     void revalidationChangesTheCoupon();
     void ticketLoadReadsTheList();
     void revalidationThroughTheCouponReader();
+    void answerDelay();
+    void answerDelaySetting();
 };
 
 void TestTrainingHost::signedOutAgentIsAskedToSignIn_data() {
@@ -446,6 +461,82 @@ void TestTrainingHost::revalidationThroughTheCouponReader() {
                               QStringLiteral("__412__"), QStringLiteral("9"), QString(), QString(),
                               QString()}));
     }
+}
+
+// With an answer delay every terminal call that asks the host something (entries, "MD", the
+// structured query) takes at least that long, and the answers are those of the undelayed host.
+void TestTrainingHost::answerDelay() {
+    constexpr int kDelayMs = 50;
+    const auto instant = TrainingHost::FromFile(ScenarioPath(QStringLiteral("long.json")), kToday);
+    QCOMPARE(instant->AnswerDelay(), 0);
+    const auto slow = TrainingHost::FromFile(ScenarioPath(QStringLiteral("long.json")), kToday);
+    slow->SetAnswerDelay(kDelayMs);
+    QCOMPARE(slow->AnswerDelay(), kDelayMs);
+
+    QElapsedTimer timer;
+    for (const QString& entry : {QStringLiteral("*TE/2972401600598"), QStringLiteral("MD"),
+                                 QStringLiteral("TRV/2972401600598")}) {
+        const QStringList expected = PageAfter(*instant, entry);
+        timer.start();
+        const QStringList page = PageAfter(*slow, entry);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed >= kDelayMs,
+                 qPrintable(QStringLiteral("%1 answered in %2 ms").arg(entry).arg(elapsed)));
+        QVERIFY(!page.isEmpty());
+        QCOMPARE(page, expected);
+    }
+
+    const QString expected = instant->ExecuteXMLQuery(kCurrentPnrRequest, QString());
+    timer.start();
+    const QString answer = slow->ExecuteXMLQuery(kCurrentPnrRequest, QString());
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= kDelayMs,
+             qPrintable(QStringLiteral("query answered in %1 ms").arg(elapsed)));
+    QVERIFY(answer.contains(QLatin1String("AirSeg")));
+    QCOMPARE(answer, expected);
+
+    slow->SetAnswerDelay(-5);
+    QCOMPARE(slow->AnswerDelay(), 0);
+}
+
+// The settings file's TrainingLatencyMs reaches the training host the program creates; without
+// the key the host answers at once.
+void TestTrainingHost::answerDelaySetting() {
+    TestFolder folder;
+    folder.CopyShipped(QStringLiteral("scenarios/demo.json"));
+    const auto createdHost = [&folder](const QString& settingsText, HostChoice* choice) {
+        folder.Write(QStringLiteral("vardex.ini"), settingsText);
+        *choice = HostChoiceFromSettings(IniFile(folder.FilePath(QStringLiteral("vardex.ini"))),
+                                         folder.Path());
+        QString failure;
+        auto host = CreateHostAccess(*choice, &failure);
+        return std::make_pair(std::move(host), failure);
+    };
+
+    HostChoice choice;
+    auto [slow, failure] =
+        createdHost(QStringLiteral("[System]\nHost=training\nTrainingLatencyMs=60\n"), &choice);
+    QCOMPARE(failure, QString());
+    QCOMPARE(choice.latencyMs, 60);
+    auto* training = dynamic_cast<TrainingHost*>(slow.get());
+    QVERIFY(training != nullptr);
+    QCOMPARE(training->AnswerDelay(), 60);
+    RecordingUi ui;
+    HostConversation conversation(ui);
+    conversation.SetHost(std::move(slow));
+    QElapsedTimer timer;
+    timer.start();
+    const QString pnr = conversation.HostEntry(QStringLiteral("*R"), true);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= 60, qPrintable(QStringLiteral("*R answered in %1 ms").arg(elapsed)));
+    QVERIFY(pnr.contains(QLatin1String("*HTE")));
+
+    auto [instant, noFailure] = createdHost(QStringLiteral("[System]\nHost=training\n"), &choice);
+    QCOMPARE(noFailure, QString());
+    QCOMPARE(choice.latencyMs, 0);
+    training = dynamic_cast<TrainingHost*>(instant.get());
+    QVERIFY(training != nullptr);
+    QCOMPARE(training->AnswerDelay(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTrainingHost)
