@@ -14,6 +14,8 @@
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uRevalidateTkNo.h"
+#include "exchange/ExchangeChain.h"
+#include "exchange/uExchange.h"
 #include "host/ScreenText.h"
 #include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
@@ -198,8 +200,6 @@ void TFmMain::BuildLayout() {
     BtnVoid = Button(pnRight, "BtnVoid", "Void");
     BtnRevalidate = Button(pnRight, "BtnRevalidate", "ReValiDate");
     BtnExchange = Button(pnRight, "BtnExchange", "Exchange");
-    // The exchange worksheet is not part of this version yet.
-    BtnExchange->setEnabled(false);
     BtnIni = Button(pnRight, "BtnIni", "Write INI");
     BtnRollBack = Button(pnRight, "BtnRollBack", "RollBack");
     Memo1 = new QPlainTextEdit(pnRight);
@@ -269,6 +269,7 @@ void TFmMain::BuildLayout() {
     connect(BtnTkt, &QPushButton::clicked, this, &TFmMain::BtnTktClick);
     connect(BtnVoid, &QPushButton::clicked, this, &TFmMain::BtnVoidClick);
     connect(BtnRevalidate, &QPushButton::clicked, this, &TFmMain::BtnRevalidateClick);
+    connect(BtnExchange, &QPushButton::clicked, this, &TFmMain::BtnExchangeClick);
     connect(BtnIni, &QPushButton::clicked, this, &TFmMain::BtnIniClick);
     connect(BtnRollBack, &QPushButton::clicked, this, &TFmMain::BtnRollBackClick);
 }
@@ -591,10 +592,15 @@ void TFmMain::BtnVoidClick() {
     else
         dialog = std::make_unique<TFmVoidNoPNR>(*this, this);
     ApplyFormCaptions(dialog.get());
-    if (Ask().ExecDialog(*dialog) != QDialog::Accepted)
+    const bool accepted = Ask().ExecDialog(*dialog) == QDialog::Accepted;
+    // Left with Cancel after some tickets were voided, the view is refreshed all the same: it
+    // must never show a voided ticket as OPEN.
+    auto* list = qobject_cast<TFmVoid*>(dialog.get());
+    auto* byNumber = qobject_cast<TFmVoidNoPNR*>(dialog.get());
+    const bool anyVoided = list ? list->AnyVoided() : byNumber && byNumber->AnyVoided();
+    if (!accepted && !anyVoided)
         return;
     // With nothing listed (a ticket voided by number), the voided ticket itself is shown.
-    auto* byNumber = qobject_cast<TFmVoidNoPNR*>(dialog.get());
     if (byNumber && cbTickets->count() == 0)
         ShowInTicketView(HostEntry(QStringLiteral("*TE/") + byNumber->EdNo->text(), true));
     else
@@ -611,8 +617,21 @@ void TFmMain::BtnRevalidateClick() {
     }
     TFmReValidate dialog(*this, this);
     ApplyFormCaptions(&dialog);
-    if (Ask().ExecDialog(dialog) == QDialog::Accepted)
+    // Left with Cancel after some coupons were revalidated, the view is refreshed all the same.
+    if (Ask().ExecDialog(dialog) == QDialog::Accepted || dialog.AnyRevalidated())
         cbTicketsChange();
+}
+
+void TFmMain::BtnExchangeClick() {
+    // Without a listed ticket the agent types the number in first.
+    if (cbTickets->count() == 0) {
+        TFmExchangeTkNo lookup(*this, this);
+        if (Ask().ExecDialog(lookup) != QDialog::Accepted)
+            return;
+    }
+    ExchangeChain chain(*this);
+    if (chain.Run())
+        LoadPnrTickets();
 }
 
 void TFmMain::BtnIniClick() {
@@ -623,6 +642,7 @@ void TFmMain::BtnIniClick() {
     CaptionTemplates templates;
     AddVoidCaptionTemplates(templates);
     AddRevalidateCaptionTemplates(templates);
+    AddExchangeCaptionTemplates(templates);
     templates.Add(QStringLiteral("FmRevalidateTkNo"),
                   [](Desk& desk) { return std::make_unique<TFmRevalidateTkNo>(desk); });
     templates.Add(QStringLiteral("FmExchangeTkNo"),

@@ -84,6 +84,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void BtnTktClick();
     void BtnVoidClick();
     void BtnRevalidateClick();
+    void BtnExchangeClick();
     void BtnIniClick();
     void BtnRollBackClick();
     void Timer1Timer();

@@ -8,7 +8,12 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QValidator>
+
+#include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------------------------
 // The grid's view of the table: the table's rows and fields as they are, with the grid's titles,
@@ -63,21 +68,45 @@ class TExDBGrid::GridModel : public QIdentityProxyModel {
     TExDBGrid* grid_;
 };
 
-// Cell editing: a string cell's editor takes no more characters than the field holds. (A
-// selected cell needs nothing here: a table view paints the selection over the whole cell and
-// leaves out its background colour.)
+namespace {
+
+// Turns every letter typed or pasted into a cell editor into a capital as it comes in.
+class UpperCaseValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+// Cell editing: a string cell's editor takes no more characters than the field holds, and in an
+// upper-case column only capitals. (A selected cell needs nothing here: a table view paints the
+// selection over the whole cell and leaves out its background colour.)
 class TExDBGrid::GridDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridDelegate(TExDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return editor;
         const QVariant maxLength = index.data(TExMemTable::MaxLengthRole);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && maxLength.isValid())
+        if (maxLength.isValid())
             line->setMaxLength(maxLength.toInt());
+        const TExGridColumn* column =
+            grid_->ColumnOfField(grid_->gridModel_->FieldName(index.column()));
+        if (column && column->UpperCase)
+            line->setValidator(new UpperCaseValidator(line));
         return editor;
     }
+
+  private:
+    TExDBGrid* grid_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -93,6 +122,12 @@ TExDBGrid::TExDBGrid(QWidget* parent) : QTableView(parent), gridModel_(new GridM
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // Opening and closing the table resets the model, and with it the header's sections.
     connect(gridModel_, &QAbstractItemModel::modelReset, this, &TExDBGrid::ApplyColumns);
+    connect(gridModel_, &QAbstractItemModel::modelReset, this, &TExDBGrid::UpdateRowNumberWidth);
+    connect(gridModel_, &QAbstractItemModel::rowsInserted, this,
+            &TExDBGrid::UpdateRowNumberWidth);
+    connect(gridModel_, &QAbstractItemModel::rowsRemoved, this,
+            &TExDBGrid::UpdateRowNumberWidth);
+    UpdateRowNumberWidth();
 }
 
 TExDBGrid::~TExDBGrid() = default;
@@ -129,6 +164,37 @@ void TExDBGrid::SetColumnVisible(int column, bool visible) {
 void TExDBGrid::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     viewport()->update();
+}
+
+void TExDBGrid::SetRowNumberDigits(int digits) {
+    rowNumberDigits_ = std::max(1, digits);
+    UpdateRowNumberWidth();
+}
+
+void TExDBGrid::UpdateRowNumberWidth() {
+    QHeaderView* header = verticalHeader();
+    const int digits =
+        std::max(rowNumberDigits_, int(QString::number(gridModel_->rowCount()).size()));
+    // The selected row's number is painted bold.
+    QFont font = header->font();
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    const int text = int(std::ceil(metrics.horizontalAdvance(QString(digits, widest))));
+    // The style keeps a margin on either side of a section's text; one pixel more for the
+    // section's border line.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    header->setFixedWidth(text + 2 * margin + 1);
+}
+
+void TExDBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateRowNumberWidth();
 }
 
 void TExDBGrid::SetCellColour(CellColourHandler handler) {

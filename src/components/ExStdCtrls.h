@@ -21,6 +21,7 @@ struct TExGridColumn {
     bool ReadOnly = false;
     bool Visible = true;
     Qt::Alignment Alignment = {}; // of the cell text; empty keeps the default
+    bool UpperCase = false;       // the cell editor turns what is typed into capitals
 };
 
 // A data-aware grid over a TExMemTable. It shows the columns given to it (in that order; fields
@@ -28,7 +29,8 @@ struct TExGridColumn {
 // columns and tick the check boxes (each edit goes through the table's Edit and Post, so its
 // BeforeEdit handler can refuse it), and never adds or deletes rows. Enter moves to the next
 // cell. The table's current record follows the agent's moves in the grid and the grid follows
-// the table's moves.
+// the table's moves. The row numbers at the left have room for at least RowNumberDigits digits
+// (two unless set), and for as many as the row count has.
 class TExDBGrid : public QTableView {
     Q_OBJECT
 
@@ -55,6 +57,9 @@ class TExDBGrid : public QTableView {
 
     void SetCellColour(CellColourHandler handler);
 
+    void SetRowNumberDigits(int digits);
+    int RowNumberDigits() const { return rowNumberDigits_; }
+
     // The column definition that shows the field, or nullptr.
     const TExGridColumn* ColumnOfField(const QString& fieldName) const;
     const CellColourHandler& CellColour() const { return cellColour_; }
@@ -63,9 +68,12 @@ class TExDBGrid : public QTableView {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void ApplyColumns();
+    // Fixes the row number column's width to the widest number it shows, from the font metrics.
+    void UpdateRowNumberWidth();
     void FollowTable();
     void MoveToNextCell();
     int FirstVisibleColumn() const;
@@ -79,6 +87,7 @@ class TExDBGrid : public QTableView {
     CellColourHandler cellColour_;
     bool readOnly_ = false;
     bool following_ = false;
+    int rowNumberDigits_ = 2;
 };
 
 // A drop-down list with a second list of values beside its items: ItemValues[i] belongs to

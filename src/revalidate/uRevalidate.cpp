@@ -27,6 +27,14 @@ const QString kCoupon = QStringLiteral("Coupon");
 const QString kNvb = QStringLiteral("NVB");
 const QString kNva = QStringLiteral("NVA");
 const QString kSt = QStringLiteral("ST");
+// Hidden: the coupon's status as the display printed it (the "Status" cell shows the outcome
+// once the coupon was sent), and whether the host revalidated the coupon.
+const QString kCouponStatus = QStringLiteral("CouponStatus");
+const QString kRevalidated = QStringLiteral("Revalidated");
+
+// A sent coupon's outcome in its "Status" cell (60 pixels wide).
+const QString kStatusRevalidated = QStringLiteral("DONE");
+const QString kStatusFailed = QStringLiteral("FAILED");
 
 QFont ScreenFont(int pixels) {
     QFont font(QStringLiteral("Courier New"));
@@ -78,6 +86,8 @@ TFmReValidate::TFmReValidate(Desk& desk, QWidget* parent)
     tbSegment->AddStringField(QStringLiteral("NVB_O"), 7, true);
     tbSegment->AddStringField(QStringLiteral("NVA_O"), 7);
     tbSegment->AddStringField(kSt, 2);
+    tbSegment->AddStringField(kCouponStatus, 20);
+    tbSegment->AddBooleanField(kRevalidated);
     tbSegment->SetBeforeEdit([this] { return tbSegmentBeforeEdit(); });
 
     gdSegment = new TExDBGrid(gbDetail);
@@ -89,13 +99,14 @@ TFmReValidate::TFmReValidate(Desk& desk, QWidget* parent)
         {kStatus, {}, 60, true},
         {kFlight, {}, 240, true},
         {kCoupon, {}, 60, true},
-        {kNvb, {}, 62, false},
-        {kNva, {}, 62, false},
+        // Dates go to the host in capitals ("12JAN"), whatever the agent types.
+        {.FieldName = kNvb, .Title = {}, .Width = 62, .UpperCase = true},
+        {.FieldName = kNva, .Title = {}, .Width = 62, .UpperCase = true},
     });
     gdSegment->SetCellColour(
         [this](int row, const QString& fieldName) { return gdSegmentCellColour(row, fieldName); });
     gdSegment->verticalHeader()->setDefaultSectionSize(22);
-    gdSegment->verticalHeader()->setFixedWidth(14);
+    gdSegment->SetRowNumberDigits(2); // a conjunction ticket reaches row 10
     gdSegment->horizontalHeader()->setStretchLastSection(false);
 
     LbPNR = new QLabel(QStringLiteral("PNR:"), this);
@@ -181,6 +192,10 @@ void TFmReValidate::FormShow() {
         // The last coupon is written too, so that the grid's edits of it go through BeforeEdit
         // like those of every other row.
         tbSegment->Post();
+        // The agent starts at the first coupon: the grid follows the table there, and shows the
+        // top of the list.
+        tbSegment->First();
+        gdSegment->scrollToTop();
     } catch (const DataSetError& error) {
         ShowTableError(error.Message());
     }
@@ -189,24 +204,28 @@ void TFmReValidate::FormShow() {
 void TFmReValidate::AppendRow(const CouponRow& row) {
     tbSegment->Append();
     tbSegment->FieldByName(kIsSel).SetAsBoolean(false);
+    tbSegment->FieldByName(kRevalidated).SetAsBoolean(false);
     tbSegment->FieldByName(kSegmentNumber).SetAsString(row.segmentNumber);
     if (IsConjunctionMarker(row.segmentNumber)) {
         tbSegment->Post();
         return;
     }
     tbSegment->FieldByName(kStatus).SetAsString(row.status);
+    tbSegment->FieldByName(kCouponStatus).SetAsString(row.status);
     tbSegment->FieldByName(kFlight).SetAsString(row.flight);
     tbSegment->FieldByName(kCoupon).SetAsString(row.coupon);
     tbSegment->FieldByName(kSt).SetAsString(row.st);
 }
 
 bool TFmReValidate::tbSegmentBeforeEdit() {
-    return !IsConjunctionMarker(tbSegment->FieldByName(kSegmentNumber).AsString());
+    return !IsConjunctionMarker(tbSegment->FieldByName(kSegmentNumber).AsString()) &&
+           !tbSegment->FieldByName(kRevalidated).AsBoolean();
 }
 
 QColor TFmReValidate::gdSegmentCellColour(int row, const QString& fieldName) const {
     Q_UNUSED(fieldName); // the whole row takes one colour
-    if (IsRevalidatableStatus(tbSegment->TextAt(row, kStatus)))
+    if (IsRevalidatableStatus(tbSegment->TextAt(row, kCouponStatus)) &&
+        tbSegment->TextAt(row, kRevalidated) != QLatin1String("True"))
         return {};
     return QColor(kGreyRow);
 }
@@ -216,7 +235,7 @@ void TFmReValidate::cbSelectClick() {
         const bool ticked = cbSelect->isChecked();
         tbSegment->First();
         while (!tbSegment->Eof()) {
-            if (IsRevalidatableStatus(tbSegment->FieldByName(kStatus).AsString()) &&
+            if (IsRevalidatableStatus(tbSegment->FieldByName(kCouponStatus).AsString()) &&
                 tbSegment->Edit()) {
                 tbSegment->FieldByName(kIsSel).SetAsBoolean(ticked);
                 tbSegment->Post();
@@ -261,7 +280,7 @@ QList<CouponRow> TFmReValidate::TableRows() {
         CouponRow row;
         row.isSel = tbSegment->FieldByName(kIsSel).AsBoolean();
         row.segmentNumber = tbSegment->FieldByName(kSegmentNumber).AsString();
-        row.status = tbSegment->FieldByName(kStatus).AsString();
+        row.status = tbSegment->FieldByName(kCouponStatus).AsString();
         row.flight = tbSegment->FieldByName(kFlight).AsString();
         row.coupon = tbSegment->FieldByName(kCoupon).AsString();
         row.st = tbSegment->FieldByName(kSt).AsString();
@@ -301,8 +320,10 @@ void TFmReValidate::BtnOkClick() {
             const QString response = desk_.HostEntry(planned.entry, true);
             summary += SummaryBlock(rows[planned.row], desk_.Profile().IsFlightInfo, response,
                                     desk_.MessageText(QStringLiteral("RevalidateOK")));
-            if (!IsRevalidated(response))
+            const bool revalidated = IsRevalidated(response);
+            if (!revalidated)
                 allRevalidated = false;
+            MarkOutcome(planned.row, revalidated);
         }
         desk_.Ask().Information(this, summary);
         if (allRevalidated)
@@ -310,6 +331,23 @@ void TFmReValidate::BtnOkClick() {
     } catch (const DataSetError& error) {
         ShowTableError(error.Message());
     }
+}
+
+void TFmReValidate::MarkOutcome(int row, bool revalidated) {
+    tbSegment->MoveTo(row);
+    if (!tbSegment->Edit())
+        return;
+    if (revalidated) {
+        // Sent once and done: unticked, and read-only from now on (BeforeEdit refuses it), so
+        // that OK once more sends only the coupons still ticked.
+        tbSegment->FieldByName(kIsSel).SetAsBoolean(false);
+        tbSegment->FieldByName(kStatus).SetAsString(kStatusRevalidated);
+        tbSegment->FieldByName(kRevalidated).SetAsBoolean(true);
+        anyRevalidated_ = true;
+    } else {
+        tbSegment->FieldByName(kStatus).SetAsString(kStatusFailed);
+    }
+    tbSegment->Post();
 }
 
 void AddRevalidateCaptionTemplates(CaptionTemplates& templates) {

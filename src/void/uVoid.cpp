@@ -11,14 +11,65 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// A row's outcome in the "Status" column (60 pixels wide): the host voided the ticket, or it
+// refused both "TRV/" and "TRVE/".
+const QString kStatusVoided = QStringLiteral("VOID");
+const QString kStatusFailed = QStringLiteral("FAILED");
+
+// The report's grid lines: a light line at the right and at the foot of every cell, drawn over
+// what the style painted, so that a selected row keeps the style's own highlight and text
+// colours. (A style sheet rule for the items would take the item painting away from the style,
+// and under Fusion the selected row's text then lost its background.)
+class GridLineDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr QRgb kLine = 0xD4D4D4;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(kLine));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
+
+// The ticket list: Space ticks or unticks the current row, whichever of its cells is current
+// (the view alone would toggle only when the check box's own cell is).
+class TicketList : public QTreeWidget {
+  public:
+    using QTreeWidget::QTreeWidget;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Space || (event->modifiers() & Qt::ControlModifier)) {
+            QTreeWidget::keyPressEvent(event);
+            return;
+        }
+        QTreeWidgetItem* row = currentItem();
+        if (row && (row->flags() & Qt::ItemIsEnabled) && (row->flags() & Qt::ItemIsUserCheckable))
+            row->setCheckState(TFmVoid::ColCheck, row->checkState(TFmVoid::ColCheck) == Qt::Checked
+                                                      ? Qt::Unchecked
+                                                      : Qt::Checked);
+        event->accept();
+    }
+};
 
 QLabel* BoldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -45,7 +96,7 @@ TFmVoid::TFmVoid(Desk& desk, QWidget* parent)
     cbSelectAll->setObjectName(QStringLiteral("cbSelectAll"));
 
     // A report-style list: one check box per row, grid lines, nothing editable.
-    ListView = new QTreeWidget(gbDetail);
+    ListView = new TicketList(gbDetail);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setColumnCount(4);
     ListView->setHeaderLabels({QStringLiteral(" "), QStringLiteral("Name"),
@@ -63,8 +114,7 @@ TFmVoid::TFmVoid(Desk& desk, QWidget* parent)
     ListView->setColumnWidth(ColTicketNumber, 180);
     ListView->setColumnWidth(ColStatus, 60);
     ListView->headerItem()->setTextAlignment(ColStatus, Qt::AlignCenter);
-    ListView->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d4d4d4; "
-                                           "border-bottom: 1px solid #d4d4d4; }"));
+    ListView->setItemDelegate(new GridLineDelegate(ListView));
 
     lbDes = new QLabel(
         QStringLiteral(
@@ -103,7 +153,7 @@ TFmVoid::TFmVoid(Desk& desk, QWidget* parent)
 void TFmVoid::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The list is built once; it is not refreshed while the dialog is open, so a ticket voided
-    // here stays listed.
+    // here stays listed, marked "VOID" and disabled.
     if (!filled_) {
         filled_ = true;
         FillList();
@@ -123,29 +173,41 @@ void TFmVoid::FillList() {
 
 void TFmVoid::cbSelectAllClick() {
     const Qt::CheckState state = cbSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-        ListView->topLevelItem(i)->setCheckState(ColCheck, state);
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ListView->topLevelItem(i);
+        if (row->flags() & Qt::ItemIsEnabled) // a voided ticket stays unticked
+            row->setCheckState(ColCheck, state);
+    }
 }
 
 void TFmVoid::BtnOkClick() {
-    if (!desk_.Ask().AskYesNo(this, desk_.MessageText(QStringLiteral("ConfirmDeleteTickets"))))
+    // A void cannot be taken back: the question defaults to No.
+    if (!desk_.Ask().AskYesNo(this, desk_.MessageText(QStringLiteral("ConfirmDeleteTickets")),
+                              Prompts::DefaultButton::No))
         return;
 
-    // Every ticked ticket is tried in row order; a refusal does not stop the ones after it.
+    // Every ticked ticket is tried in row order; a refusal does not stop the ones after it. Each
+    // row shows its outcome; a voided ticket is unticked and disabled, so that OK once more
+    // tries only the refused ones.
     QString summary;
     bool allVoided = true;
     for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = ListView->topLevelItem(i);
-        if (row->checkState(ColCheck) != Qt::Checked)
+        QTreeWidgetItem* row = ListView->topLevelItem(i);
+        if (row->checkState(ColCheck) != Qt::Checked || !(row->flags() & Qt::ItemIsEnabled))
             continue;
         const QString number = row->text(ColTicketNumber);
         const QString response = VoidTicket(desk_.Conversation(), number);
         summary += QStringLiteral("Ticket Number:") + number + kCrLf;
         if (IsVoidConfirmed(response)) {
             summary += desk_.MessageText(QStringLiteral("VoidOK")) + kCrLf + kCrLf;
+            anyVoided_ = true;
+            row->setText(ColStatus, kStatusVoided);
+            row->setCheckState(ColCheck, Qt::Unchecked);
+            row->setFlags(Qt::NoItemFlags);
         } else {
             summary += CleanScreenText(response) + kCrLf + kCrLf;
             allVoided = false;
+            row->setText(ColStatus, kStatusFailed);
         }
     }
 

@@ -12,6 +12,9 @@ class Desk;
 
 // "ETicket Void": the tickets of the open PNR, as the main window listed them, each with a
 // check box; OK voids the ticked ones one after the other and reports them in one summary.
+// Each row tried shows its outcome in "Status": "VOID" (the row is then unticked and disabled)
+// or "FAILED" (it stays ticked for another try). The dialog closes by itself once every ticked
+// ticket was voided.
 class TFmVoid : public QDialog {
     Q_OBJECT
   public:
@@ -19,6 +22,9 @@ class TFmVoid : public QDialog {
 
     void cbSelectAllClick();
     void BtnOkClick();
+    // At least one ticket was voided, whether the dialog closed with OK or Cancel: the ticket
+    // view no longer shows the host's state.
+    bool AnyVoided() const { return anyVoided_; }
 
     // List columns.
     enum Column { ColCheck = 0, ColName = 1, ColTicketNumber = 2, ColStatus = 3 };
@@ -40,6 +46,7 @@ class TFmVoid : public QDialog {
 
     Desk& desk_;
     bool filled_ = false;
+    bool anyVoided_ = false;
 };
 
 // Both void dialogs (TFmVoid, TFmVoidNoPNR) for the caption template.

@@ -33,18 +33,23 @@ TFmVoidNoPNR::TFmVoidNoPNR(Desk& desk, QWidget* parent)
 }
 
 void TFmVoidNoPNR::BtnOkClick() {
-    // The number goes to the host exactly as typed; 13 or 14 characters are taken.
+    // The number goes to the host as the field holds it (digits only); 13 or 14 are taken.
     const QString number = EdNo->text();
     if (number.size() != 13 && number.size() != 14) {
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
                                     desk_.MessageText(QStringLiteral("TkNoLengthError")));
         return;
     }
-    if (!desk_.Ask().AskYesNo(this, desk_.MessageText(QStringLiteral("ConfirmDeleteTicket"))))
+    // A void cannot be taken back: the question names the ticket and defaults to No.
+    if (!desk_.Ask().AskYesNo(this,
+                              desk_.MessageText(QStringLiteral("ConfirmDeleteTicket")) + kCrLf +
+                                  QStringLiteral("Ticket Number: ") + number,
+                              Prompts::DefaultButton::No))
         return;
 
     const QString response = VoidTicket(desk_.Conversation(), number);
     if (IsVoidConfirmed(response)) {
+        anyVoided_ = true;
         desk_.Ask().Information(this, QStringLiteral("Ticket Number: ") + number + kCrLf +
                                           desk_.MessageText(QStringLiteral("VoidOK")));
         accept();

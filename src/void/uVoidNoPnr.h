@@ -14,6 +14,9 @@ class TFmVoidNoPNR : public QDialog {
     explicit TFmVoidNoPNR(Desk& desk, QWidget* parent = nullptr);
 
     void BtnOkClick();
+    // A ticket was voided. The dialog closes with OK as soon as one is, so this is true exactly
+    // when it ended with OK.
+    bool AnyVoided() const { return anyVoided_; }
 
     // Controls, named as the language file addresses them.
     QLabel* lbInput;
@@ -24,4 +27,5 @@ class TFmVoidNoPNR : public QDialog {
 
   private:
     Desk& desk_;
+    bool anyVoided_ = false;
 };

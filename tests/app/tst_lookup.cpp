@@ -2,9 +2,12 @@
 // the ticket view, and a host answer that is not a ticket.
 
 #include "TicketFixture.h"
+#include "app/shell/TicketNumberForm.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uRevalidateTkNo.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,8 @@ class TstLookup : public QObject {
     void designTexts();
     void lengths_data();
     void lengths();
+    void printedNumberPasted_data();
+    void printedNumberPasted();
     void nameRules_data();
     void nameRules();
     void hostAnswerNotATicket_data();
@@ -74,7 +79,10 @@ void TstLookup::designTexts() {
     QCOMPARE(dialog->lbDes->text(),
              QStringLiteral(
                  "*E Tickets may only be voided on date of issue and must be at OPEN status."));
-    QCOMPARE(dialog->EdNo->maxLength(), 17);
+    // At most 17 digits; the field's own limit leaves room for the blanks of a pasted number.
+    const auto* rule = qobject_cast<const TicketNumberValidator*>(dialog->EdNo->validator());
+    QVERIFY(rule);
+    QCOMPARE(rule->MaxDigits(), 17);
     QCOMPARE(dialog->BtnOk->text(), QStringLiteral("OK"));
 }
 
@@ -138,6 +146,43 @@ void TstLookup::lengths() {
     QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
     QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
     QCOMPARE(w.main->MmLog->toPlainText(), ViewText(display));
+}
+
+// The number as the ticket view prints it, pasted into either lookup, is looked up without its
+// blanks; a conjunction number of 17 digits too.
+void TstLookup::printedNumberPasted_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("entry");
+
+    const QString printed = QStringLiteral("999 9902 702899");
+    QTest::newRow("exchange") << QStringLiteral("exchange") << printed
+                              << QStringLiteral("*TE/") + kChen;
+    QTest::newRow("revalidate") << QStringLiteral("revalidate") << printed
+                                << QStringLiteral("*TE/") + kChen;
+    QTest::newRow("17 digits with blanks")
+        << QStringLiteral("exchange") << QStringLiteral("999 9902 702899 01 02")
+        << QStringLiteral("*TE/99999027028990102");
+}
+
+void TstLookup::printedNumberPasted() {
+    QFETCH(QString, kind);
+    QFETCH(QString, pasted);
+    QFETCH(QString, entry);
+
+    const QStringList display = TicketDisplay(kChen, QStringLiteral("CHEN/WEIMR"));
+    TicketWindow w(Step(entry, display) + Step(QStringLiteral("*TE/") + kChen, display));
+    const auto dialog = MakeDialog(kind, *w.main);
+    dialog->show();
+    QApplication::clipboard()->setText(pasted);
+    dialog->EdNo->paste();
+    QCOMPARE(dialog->EdNo->text(), entry.mid(4));
+    dialog->BtnOk->click();
+
+    QCOMPARE(w.host->Mismatch(), QString());
+    QVERIFY(w.host->AtEnd());
+    QCOMPARE(w.prompts.shown.size(), 0);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
 }
 
 // The revalidation lookup reads the name from columns 32 to 63, the exchange lookup to the end

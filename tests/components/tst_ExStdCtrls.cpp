@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 
 #include <memory>
@@ -107,6 +109,10 @@ class TestExStdCtrls : public QObject {
     void enterMovesToNextCell_data();
     void enterMovesToNextCell();
     void gridAndTableFollowEachOther();
+    void upperCaseColumnTakesCapitals_data();
+    void upperCaseColumnTakesCapitals();
+    void rowNumbersShowInFull_data();
+    void rowNumbersShowInFull();
     void comboValue_data();
     void comboValue();
     void comboItemValuesList();
@@ -296,6 +302,89 @@ void TestExStdCtrls::gridAndTableFollowEachOther() {
     f.grid->setCurrentIndex(f.Cell(0, "NVB"));
     QVERIFY(f.table.Editing());
     QCOMPARE(f.table.CurrentRow(), 4);
+}
+
+// A column marked UpperCase gets capitals from its editor, typed or pasted; the others keep
+// what the agent typed.
+void TestExStdCtrls::upperCaseColumnTakesCapitals_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("upperCase");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("upper-case column") << QStringLiteral("NVB") << true << QStringLiteral("12JAN");
+    QTest::newRow("other column") << QStringLiteral("NVA") << false << QStringLiteral("12jan");
+}
+
+void TestExStdCtrls::upperCaseColumnTakesCapitals() {
+    QFETCH(QString, field);
+    QFETCH(bool, upperCase);
+    QFETCH(QString, kept);
+
+    CouponGrid f;
+    QList<TExGridColumn> columns = f.grid->Columns();
+    for (TExGridColumn& column : columns)
+        column.UpperCase = column.FieldName == QLatin1String("NVB");
+    f.grid->SetColumns(columns);
+    QCOMPARE(f.grid->ColumnOfField(field)->UpperCase, upperCase);
+
+    const QByteArray name = field.toLatin1();
+    QVERIFY(f.ShowAt(0, name.constData()));
+    QTest::keyClick(f.grid, Qt::Key_1); // opens the editor with this key
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && f.grid->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("2jan"));
+    QCOMPARE(editor->text(), kept);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits Enter through the event queue
+    QCOMPARE(f.table.TextAt(0, field), kept);
+
+    // A pasted date too; the field's length still holds.
+    f.grid->setCurrentIndex(f.Cell(3, name.constData()));
+    f.grid->edit(f.Cell(3, name.constData()));
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->insert(QStringLiteral("5feb26xx"));
+    QCOMPARE(editor->text(), upperCase ? QStringLiteral("5FEB26X") : QStringLiteral("5feb26x"));
+}
+
+// The row numbers get room for at least two digits, and for as many as the rows have, whatever
+// the header's default width; a current row's number (bold) too.
+void TestExStdCtrls::rowNumbersShowInFull_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("widest");
+    QTest::newRow("four rows: room for two digits") << 4 << QStringLiteral("10");
+    QTest::newRow("twelve rows") << 12 << QStringLiteral("12");
+    QTest::newRow("120 rows") << 120 << QStringLiteral("120");
+}
+
+void TestExStdCtrls::rowNumbersShowInFull() {
+    QFETCH(int, rows);
+    QFETCH(QString, widest);
+
+    CouponGrid f;
+    f.grid->verticalHeader()->setFixedWidth(14); // as narrow as a grid was once set up
+    f.grid->SetRowNumberDigits(2);
+    for (int row = 4; row < rows; ++row) {
+        f.table.Append();
+        f.table.FieldByName(QStringLiteral("SegmentNumber")).SetAsString(QString::number(row));
+    }
+    f.table.Post();
+    QCOMPARE(f.grid->model()->rowCount(), rows);
+
+    const QHeaderView* header = f.grid->verticalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    option.text = widest;
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    const int needed =
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    QVERIFY2(header->width() >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(needed)));
+    // Not a column of its own: at most a digit and a margin more than the widest number needs.
+    QVERIFY(header->width() <= needed + option.fontMetrics.horizontalAdvance(QLatin1Char('0')) +
+                                   header->style()->pixelMetric(QStyle::PM_HeaderMargin));
 }
 
 void TestExStdCtrls::comboValue_data() {

@@ -6,9 +6,13 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QtTest>
 
 namespace {
@@ -26,6 +30,60 @@ const QString kIsSel = QStringLiteral("isSel");
 QString Ok(const QString& segment) {
     return QStringLiteral("S") + segment + QLatin1Char(':') + kRevalidateOk +
            QStringLiteral("\r\n\r\n");
+}
+
+// The host's refusal of coupon 1, and how the summary shows it.
+QStringList Refused() {
+    return {QStringLiteral("<SOM/>UNABLE--SEGMENT NOT CONFIRMED<CARRIAGE_RETURN/>"),
+            QStringLiteral("CHECK //SEG 1<EOM/>")};
+}
+const QString kRefusedBlock =
+    QStringLiteral("S1:\r\n>UNABLE_SEGMENT NOT CONFIRMED\r\nCHECK @SEG 1<\r\n\r\n\r\n");
+
+const QString kEntrySeg1 = QStringLiteral("TKRETS1/TN2971234567826/C1");
+const QString kEntryArpt = QStringLiteral("TKRETS3/TN2971234567826/C3");
+
+// A conjunction ticket of four booklets: sixteen OPEN coupons and three marker rows, more than
+// the grid shows at once.
+QStringList LongTicketDisplay() {
+    const QString cr = QStringLiteral("<CARRIAGE_RETURN/>");
+    const QStringList fixture = TicketDisplay();
+    QStringList lines = fixture.mid(0, 5); // the header and the column headings
+    int flight = 100;
+    for (int booklet = 0; booklet < 4; ++booklet) {
+        if (booklet > 0)
+            lines << QStringLiteral("----%1----").arg(826 + booklet) + cr;
+        for (int coupon = 1; coupon <= 4; ++coupon)
+            lines << QStringLiteral("   OPEN CI  %1  Y  10DEC TPEHKG  0800 OK YOW                %2")
+                             .arg(++flight)
+                             .arg(coupon) +
+                         cr;
+    }
+    return lines + fixture.mid(13); // the blank row and the fare lines
+}
+constexpr int kLongTicketRows = 19;
+
+// The width a header section needs to show the text in full, in bold as the current row's
+// number is painted.
+int HeaderWidthFor(const QHeaderView* header, const QString& text) {
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    option.text = text;
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    return header->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+        .width();
+}
+
+// A word fits a grid column with the cell's text margin on either side.
+bool FitsColumn(const TFmReValidate& dialog, const QString& word, const QString& field) {
+    const TExDBGrid* grid = dialog.gdSegment;
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return grid->fontMetrics().horizontalAdvance(word) + 2 * margin <=
+           grid->columnWidth(dialog.tbSegment->FindFieldIndex(field));
 }
 
 } // namespace
@@ -48,8 +106,14 @@ class TestRevalidate : public QObject {
     void markerRowRefusesEveryEdit();
     void rowColours();
     void notATicketDisplay();
+    void longTicketOpensAtTheFirstRow();
+    void datesTypedInLowerCaseGoInCapitals_data();
+    void datesTypedInLowerCaseGoInCapitals();
+    void secondOkSendsOnlyTheRefused();
     void buttonRevalidatesAndShowsTheTicketAgain();
     void buttonCancelledSendsNothingMore();
+    void buttonCancelledAfterARevalidationShowsTheTicketAgain_data();
+    void buttonCancelledAfterARevalidationShowsTheTicketAgain();
     void buttonWithoutTicketsAsksForTheNumber();
     void buttonStopsWhenTheNumberIsCancelled();
 };
@@ -371,6 +435,122 @@ void TestRevalidate::notATicketDisplay() {
     QVERIFY(dialog.result() != QDialog::Accepted);
 }
 
+// The grid opens at its first row, scrolled to the top, with room for two-digit row numbers.
+void TestRevalidate::longTicketOpensAtTheFirstRow() {
+    RevalidateWindow w(Step(kDisplayEntry, LongTicketDisplay()) +
+                       Step(QStringLiteral("*R"), PnrDisplay()));
+    TFmReValidate dialog(*w.main);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(dialog.tbSegment->RecordCount(), kLongTicketRows);
+    QCOMPARE(Text(dialog, 4, kSegmentNumber), QStringLiteral("__827__"));
+    const QScrollBar* scroll = dialog.gdSegment->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0); // the rows do not all fit
+    QCOMPARE(scroll->value(), 0);
+    QCOMPARE(dialog.gdSegment->currentIndex().row(), 0);
+    QCOMPARE(dialog.tbSegment->CurrentRow(), 0);
+    QVERIFY(!dialog.tbSegment->Editing());
+    // The first row is in view and the last is not.
+    const int viewHeight = dialog.gdSegment->viewport()->height();
+    QCOMPARE(dialog.gdSegment->rowViewportPosition(0), 0);
+    QVERIFY(dialog.gdSegment->rowViewportPosition(kLongTicketRows - 1) >= viewHeight);
+
+    // Row numbers 10 to 19 are shown in full.
+    const QHeaderView* header = dialog.gdSegment->verticalHeader();
+    for (const QString& number : {QStringLiteral("10"), QStringLiteral("19")})
+        QVERIFY2(header->width() >= HeaderWidthFor(header, number),
+                 qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(
+                     HeaderWidthFor(header, number))));
+}
+
+// The agent types a date in lower case; the grid takes it in capitals and the entry carries it
+// so.
+void TestRevalidate::datesTypedInLowerCaseGoInCapitals_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("NVB") << QStringLiteral("NVB") << kEntrySeg1 + QStringLiteral("/NVB12JAN");
+    QTest::newRow("NVA") << QStringLiteral("NVA") << kEntrySeg1 + QStringLiteral("/NVA12JAN");
+}
+
+void TestRevalidate::datesTypedInLowerCaseGoInCapitals() {
+    QFETCH(QString, field);
+    QFETCH(QString, entry);
+
+    RevalidateWindow w(ShowSteps() + Step(entry, Revalidated()));
+    TFmReValidate dialog(*w.main);
+    dialog.show();
+    QVERIFY(Tick(dialog, RowSeg1));
+    const QModelIndex cell = Cell(dialog, RowSeg1, field);
+    dialog.gdSegment->setCurrentIndex(cell);
+    dialog.gdSegment->edit(cell);
+    auto* editor = dialog.gdSegment->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("12jan"));
+    QCOMPARE(editor->text(), QStringLiteral("12JAN"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits Enter through the event queue
+    QCOMPARE(Text(dialog, RowSeg1, field), QStringLiteral("12JAN"));
+
+    dialog.cbConfirm->setChecked(true);
+    dialog.BtnOkClick();
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(w.host->SentEntries(), (QStringList{kDisplayEntry, QStringLiteral("*R"), entry}));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// After a partial revalidation each coupon sent shows its outcome; the revalidated one is
+// unticked, read-only and grey, so that the second OK sends only the refused coupon.
+void TestRevalidate::secondOkSendsOnlyTheRefused() {
+    RevalidateWindow w(ShowSteps() + Step(kEntrySeg1, Refused()) + Step(kEntryArpt, Revalidated()) +
+                       Step(kEntrySeg1, Revalidated()));
+    TFmReValidate dialog(*w.main);
+    dialog.show();
+    QVERIFY(Tick(dialog, RowSeg1));
+    QVERIFY(Tick(dialog, RowArpt));
+    dialog.cbConfirm->setChecked(true);
+    dialog.BtnOkClick();
+
+    const QString t = QStringLiteral("True");
+    const QString f = QStringLiteral("False");
+    const QString open = QStringLiteral("OPEN");
+    const QString done = QStringLiteral("DONE");
+    const QString failed = QStringLiteral("FAILED");
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(Column(dialog, QStringLiteral("Status")),
+             (QStringList{failed, QStringLiteral("USED"), done, open, QString(), open, open}));
+    QCOMPARE(Column(dialog, kIsSel), (QStringList{t, f, f, f, f, f, f}));
+    QVERIFY(FitsColumn(dialog, done, QStringLiteral("Status")));
+    QVERIFY(FitsColumn(dialog, failed, QStringLiteral("Status")));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.AnyRevalidated());
+
+    // The revalidated coupon takes no tick and no date; it is grey, the refused one is not.
+    QVERIFY(!Tick(dialog, RowArpt));
+    QVERIFY(!Type(dialog, RowArpt, QStringLiteral("NVB"), QStringLiteral("01JAN")));
+    QCOMPARE(Text(dialog, RowArpt, QStringLiteral("NVB")), QString());
+    QCOMPARE(Cell(dialog, RowArpt, QStringLiteral("Flight")).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(TFmReValidate::kGreyRow));
+    QVERIFY(!Cell(dialog, RowSeg1, QStringLiteral("Flight")).data(Qt::BackgroundRole).isValid());
+    // "Select All" passes it over; the refused coupon is ticked with the other OPEN ones.
+    dialog.cbSelect->click();
+    QCOMPARE(Column(dialog, kIsSel), (QStringList{t, f, f, t, f, t, t}));
+    dialog.cbSelect->click();
+    QVERIFY(Tick(dialog, RowSeg1));
+
+    dialog.BtnOkClick();
+    QCOMPARE(w.host->Mismatch(), QString());
+    QVERIFY(w.host->AtEnd());
+    QCOMPARE(w.host->SentEntries(), (QStringList{kDisplayEntry, QStringLiteral("*R"), kEntrySeg1,
+                                                 kEntryArpt, kEntrySeg1}));
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Information")),
+             (QStringList{kRefusedBlock + Ok(QStringLiteral("3")), Ok(QStringLiteral("1"))}));
+    QCOMPARE(Text(dialog, RowSeg1, QStringLiteral("Status")), done);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
 void TestRevalidate::buttonRevalidatesAndShowsTheTicketAgain() {
     QStringList after = TicketDisplay();
     after.insert(6, QStringLiteral("                                          NVB11DEC NVA10JAN"
@@ -413,6 +593,48 @@ void TestRevalidate::buttonCancelledSendsNothingMore() {
     w.main->BtnRevalidateClick();
     QCOMPARE(w.host->SentEntries(), (QStringList{kDisplayEntry, QStringLiteral("*R")}));
     QVERIFY(w.prompts.unscripted.isEmpty());
+}
+
+// Left with Cancel after a coupon was revalidated, the ticket view shows the ticket again (its
+// new dates); after nothing but refusals it stays as the dialog's own fetch left it.
+void TestRevalidate::buttonCancelledAfterARevalidationShowsTheTicketAgain_data() {
+    QTest::addColumn<QStringList>("afterShow");
+    QTest::addColumn<bool>("shownAgain");
+
+    QStringList after = TicketDisplay();
+    after.insert(6, QStringLiteral("                                          NVB11DEC NVA10JAN"
+                                   "<CARRIAGE_RETURN/>"));
+    QTest::newRow("coupon 3 revalidated, coupon 1 refused")
+        << Step(kEntrySeg1, Refused()) + Step(kEntryArpt, Revalidated()) +
+               Step(kDisplayEntry, after)
+        << true;
+    QTest::newRow("coupon 1 refused") << Step(kEntrySeg1, Refused()) << false;
+}
+
+void TestRevalidate::buttonCancelledAfterARevalidationShowsTheTicketAgain() {
+    QFETCH(QStringList, afterShow);
+    QFETCH(bool, shownAgain);
+
+    RevalidateWindow w(ShowSteps() + afterShow);
+    bool openAfterOk = false;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& dialog = static_cast<TFmReValidate&>(d);
+        QVERIFY(Tick(dialog, RowSeg1));
+        if (shownAgain)
+            QVERIFY(Tick(dialog, RowArpt));
+        dialog.cbConfirm->click();
+        dialog.BtnOk->click();
+        openAfterOk = dialog.isVisible();
+        dialog.BtnCancel->click();
+    };
+    w.main->BtnRevalidateClick();
+
+    QVERIFY(openAfterOk);
+    QCOMPARE(w.host->Mismatch(), QString());
+    QVERIFY(w.host->AtEnd());
+    QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")),
+             shownAgain);
+    QVERIFY(w.main->MmLog->toPlainText().startsWith(QLatin1String("TKT: 297 1234 567826")));
 }
 
 void TestRevalidate::buttonWithoutTicketsAsksForTheNumber() {

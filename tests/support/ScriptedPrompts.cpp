@@ -1,10 +1,14 @@
 #include "ScriptedPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 
-bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text) {
-    shown.append({QStringLiteral("Question"), text});
+bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text, DefaultButton defaultButton) {
+    shown.append(
+        {QStringLiteral("Question"), text,
+         defaultButton == DefaultButton::No ? QStringLiteral("No") : QStringLiteral("Yes")});
     if (answers.isEmpty()) {
         unscripted.append(text);
         return false;
@@ -35,4 +39,30 @@ QStringList ScriptedPrompts::Texts(const QString& kind) const {
             texts.append(s.text);
     }
     return texts;
+}
+
+QStringList ScriptedPrompts::QuestionDefaults() const {
+    QStringList defaults;
+    for (const Shown& s : shown) {
+        if (s.kind == QLatin1String("Question"))
+            defaults.append(s.defaultButton);
+    }
+    return defaults;
+}
+
+QAction* ScriptedPrompts::ExecMenu(QMenu& menu, const QPoint&) {
+    QStringList captions;
+    for (QAction* action : menu.actions())
+        captions << action->text();
+    shown.append({QStringLiteral("Menu"), captions.join(QLatin1Char('\n'))});
+    if (menuChoices.isEmpty()) {
+        unscripted.append(menu.objectName());
+        return nullptr;
+    }
+    const QString choice = menuChoices.takeFirst();
+    for (QAction* action : menu.actions()) {
+        if (action->text() == choice)
+            return action;
+    }
+    return nullptr;
 }

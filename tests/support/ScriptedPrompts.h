@@ -13,6 +13,8 @@ class ScriptedPrompts final : public Prompts {
     struct Shown {
         QString kind; // "Information", "Warning", "Error", "Question" or "Dialog"
         QString text; // the message, or the dialog's object name
+        // A question's default button, "Yes" or "No"; empty for everything else.
+        QString defaultButton = {};
     };
 
     void Information(QWidget*, const QString& text) override {
@@ -25,16 +27,22 @@ class ScriptedPrompts final : public Prompts {
         shown.append({QStringLiteral("Error"), text});
     }
     // Takes the next scripted answer; a question nobody scripted is answered No and noted.
-    bool AskYesNo(QWidget*, const QString& text) override;
+    bool AskYesNo(QWidget*, const QString& text, DefaultButton defaultButton) override;
     // Shows the dialog (its show handler runs), lets the next scripted handler work it, and
     // returns its result. A dialog nobody scripted is cancelled.
     int ExecDialog(QDialog& dialog) override;
+    // Records the menu's item captions and takes the next scripted choice (an item's caption);
+    // a menu nobody scripted is left without a choice.
+    QAction* ExecMenu(QMenu& menu, const QPoint& at) override;
 
     // The texts shown of one kind, in order.
     QStringList Texts(const QString& kind) const;
+    // The default button of each question asked, in order: "Yes" or "No".
+    QStringList QuestionDefaults() const;
 
     QList<Shown> shown;
     QList<bool> answers;
     QList<std::function<void(QDialog&)>> dialogs;
-    QStringList unscripted; // questions and dialogs that had no scripted answer
+    QStringList menuChoices; // captions of the items to choose, in order
+    QStringList unscripted;  // questions, dialogs and menus that had no scripted answer
 };

@@ -6,12 +6,15 @@
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -66,8 +69,13 @@ class TestVoid : public QObject {
     void selectAllSetsEveryRow();
     void selectAllOnAnEmptyList();
     void cancelSendsNothing();
+    void selectedRowKeepsTheHighlight();
+    void spaceTicksTheCurrentRow_data();
+    void spaceTicksTheCurrentRow();
     void voidButtonOpensTheDialogForThePnr_data();
     void voidButtonOpensTheDialogForThePnr();
+    void cancelAfterAVoidShowsTheTicketAgain_data();
+    void cancelAfterAVoidShowsTheTicketAgain();
 };
 
 void TestVoid::listShowsTheMainWindowTickets() {
@@ -208,10 +216,13 @@ void TestVoid::voidsTickedTickets() {
     QCOMPARE(w.host->SentEntries(), entries);
     QVERIFY(w.host->AtEnd());
     QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{kConfirmTickets});
+    // A void cannot be taken back: Enter on the question must not send it.
+    QCOMPARE(w.prompts.QuestionDefaults(), QStringList{QStringLiteral("No")});
     QCOMPARE(w.prompts.Texts(QStringLiteral("Information")), QStringList{summary});
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
     QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(dialog.isVisible(), !accepted);
+    QCOMPARE(dialog.AnyVoided(), summary.contains(kVoidOk));
 }
 
 void TestVoid::noTickedRowAsksFirstThenSendsNothing() {
@@ -294,6 +305,81 @@ void TestVoid::cancelSendsNothing() {
     QCOMPARE(w.prompts.shown.size(), 0);
 }
 
+// Under Fusion a selected row is painted in the palette's highlight colour with its text in the
+// highlighted-text colour; the grid lines stay at the right and foot of every cell.
+void TestVoid::selectedRowKeepsTheHighlight() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    VoidWindow w;
+    ListTickets(*w.main, {kA, kB});
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget* list = dialog.ListView;
+    list->setCurrentItem(list->topLevelItem(0), TFmVoid::ColName);
+    QVERIFY(list->topLevelItem(0)->isSelected());
+
+    const QImage image = list->viewport()->grab().toImage();
+    const QPalette::ColorGroup group = list->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QColor highlight = list->palette().color(group, QPalette::Highlight);
+    const QColor highlightedText = list->palette().color(group, QPalette::HighlightedText);
+    QVERIFY(highlight != highlightedText);
+
+    // The selected row's empty "Status" cell shows the highlight.
+    const QRect status = list->visualRect(list->model()->index(0, TFmVoid::ColStatus));
+    QCOMPARE(image.pixelColor(status.center()), highlight);
+    // The name is written over it in the highlighted-text colour.
+    const QRect name = list->visualRect(list->model()->index(0, TFmVoid::ColName));
+    int background = 0;
+    int text = 0;
+    for (int x = name.left(); x < name.right(); ++x) {
+        for (int y = name.top(); y < name.bottom(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            background += pixel == highlight;
+            text += pixel == highlightedText;
+        }
+    }
+    QVERIFY2(background > name.width() * name.height() / 2, qPrintable(QString::number(background)));
+    QVERIFY2(text > 10, qPrintable(QString::number(text)));
+
+    // The row that is not selected keeps its grid lines.
+    const QColor line(0xD4, 0xD4, 0xD4);
+    for (int column = TFmVoid::ColCheck; column <= TFmVoid::ColStatus; ++column) {
+        const QRect cell = list->visualRect(list->model()->index(1, column));
+        QCOMPARE(image.pixelColor(cell.right(), cell.center().y()), line);
+        QCOMPARE(image.pixelColor(cell.center().x(), cell.bottom()), line);
+    }
+}
+
+// Space ticks the current row and unticks it again, whichever of its cells is current; the
+// other rows keep their state.
+void TestVoid::spaceTicksTheCurrentRow_data() {
+    QTest::addColumn<int>("column");
+    QTest::newRow("check box cell") << int(TFmVoid::ColCheck);
+    QTest::newRow("name cell") << int(TFmVoid::ColName);
+    QTest::newRow("ticket number cell") << int(TFmVoid::ColTicketNumber);
+    QTest::newRow("status cell") << int(TFmVoid::ColStatus);
+}
+
+void TestVoid::spaceTicksTheCurrentRow() {
+    QFETCH(int, column);
+    VoidWindow w;
+    ListTickets(*w.main, {kA, kB, kC});
+    TFmVoid dialog(*w.main);
+    dialog.show();
+    Tick(dialog, QStringLiteral("..x"));
+    dialog.ListView->setFocus();
+    dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(1), column);
+
+    QTest::keyClick(dialog.ListView, Qt::Key_Space);
+    QCOMPARE(CheckStates(dialog),
+             (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked}));
+    QTest::keyClick(dialog.ListView, Qt::Key_Space);
+    QCOMPARE(CheckStates(dialog),
+             (QList<Qt::CheckState>{Qt::Unchecked, Qt::Unchecked, Qt::Checked}));
+    QCOMPARE(dialog.ListView->currentItem(), dialog.ListView->topLevelItem(1));
+    QCOMPARE(w.host->SentEntries(), QStringList());
+}
+
 void TestVoid::voidButtonOpensTheDialogForThePnr_data() {
     QTest::addColumn<QString>("recordLocator");
     QTest::addColumn<QString>("form");
@@ -365,6 +451,56 @@ void TestVoid::voidButtonOpensTheDialogForThePnr() {
     QCOMPARE(w.host->SentEntries(), entries);
     QVERIFY(w.host->AtEnd());
     QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("   VOID ")), confirm);
+}
+
+// Left with Cancel after a partial void, the ticket view shows the selected ticket again (its
+// new state); after nothing but refusals it is left alone.
+void TestVoid::cancelAfterAVoidShowsTheTicketAgain_data() {
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<QString>("view");
+
+    const QString trvA = QStringLiteral("TRV/") + kA;
+    const QString trveA = QStringLiteral("TRVE/") + kA;
+    const QString trvB = QStringLiteral("TRV/") + kB;
+    const QString trveB = QStringLiteral("TRVE/") + kB;
+    const QString display =
+        QStringLiteral("TKT: 157 2345 678901     NAME: CHEN/MEIMS                      ");
+    QTest::newRow("A voided, B refused: A shown again")
+        << Step(trvA, VoidAccepted(kA)) + Step(trvB, TrvRefused()) + Step(trveB, TrveRefused()) +
+               Step(QStringLiteral("*TE/") + kA, {display, QStringLiteral("   VOID 02MAR")})
+        << display + QStringLiteral("\n   VOID 02MAR\n");
+    QTest::newRow("both refused: the view stays")
+        << Step(trvA, TrvRefused()) + Step(trveA, TrveRefused()) + Step(trvB, TrvRefused()) +
+               Step(trveB, TrveRefused())
+        << QStringLiteral("BEFORE");
+}
+
+void TestVoid::cancelAfterAVoidShowsTheTicketAgain() {
+    QFETCH(QStringList, transcript);
+    QFETCH(QString, view);
+
+    VoidWindow w(transcript);
+    w.main->Selection().RecordLocator = QStringLiteral("K7Q2ZD");
+    ListTickets(*w.main, {kA, kB});
+    w.main->cbTickets->setCurrentIndex(0);
+    w.main->ShowInTicketView(QStringLiteral("BEFORE"));
+
+    bool openAfterOk = false;
+    w.prompts.answers << true;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TFmVoid&>(d);
+        Tick(dialog, QStringLiteral("xx"));
+        dialog.BtnOk->click();
+        openAfterOk = dialog.isVisible();
+        dialog.BtnCancel->click();
+    };
+    w.main->BtnVoidClick();
+
+    QVERIFY(openAfterOk);
+    QCOMPARE(w.prompts.unscripted, QStringList());
+    QCOMPARE(w.host->Mismatch(), QString());
+    QVERIFY(w.host->AtEnd());
+    QCOMPARE(w.main->MmLog->toPlainText(), view);
 }
 
 QTEST_MAIN(TestVoid)

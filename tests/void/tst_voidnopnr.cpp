@@ -2,6 +2,8 @@
 #include "VoidFixture.h"
 #include "void/uVoidNoPnr.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -11,6 +13,11 @@ namespace {
 const QString k13 = QStringLiteral("1572345678901");
 const QString k14 = QStringLiteral("15723456789012");
 
+// The question before the void: the message, then the ticket it is about.
+QString Question(const QString& number) {
+    return kConfirmTicket + QStringLiteral("\r\nTicket Number: ") + number;
+}
+
 } // namespace
 
 class TestVoidNoPnr : public QObject {
@@ -18,6 +25,8 @@ class TestVoidNoPnr : public QObject {
   private slots:
     void numberFieldTakesDigitsOnly_data();
     void numberFieldTakesDigitsOnly();
+    void printedNumberIsTakenWithoutBlanks_data();
+    void printedNumberIsTakenWithoutBlanks();
     void lengthIsCheckedBeforeAnythingIsSent_data();
     void lengthIsCheckedBeforeAnythingIsSent();
     void voidsTheTicket_data();
@@ -44,6 +53,59 @@ void TestVoidNoPnr::numberFieldTakesDigitsOnly() {
     QCOMPARE(dialog.EdNo->text(), kept);
 }
 
+// A number copied from the ticket view, as the host prints it, goes in without its blanks
+// however it arrives; other characters still keep the whole paste out, and at most 14 digits
+// are taken.
+void TestVoidNoPnr::printedNumberIsTakenWithoutBlanks_data() {
+    QTest::addColumn<QString>("how"); // "paste", "keys" or "setText"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+
+    const QString printed = QStringLiteral("297 2401 733001");
+    const QString digits = QStringLiteral("2972401733001");
+    QTest::newRow("pasted") << QStringLiteral("paste") << printed << digits;
+    QTest::newRow("typed") << QStringLiteral("keys") << printed << digits;
+    QTest::newRow("set as a paste sets it") << QStringLiteral("setText") << printed << digits;
+    QTest::newRow("pasted with blanks around")
+        << QStringLiteral("paste") << QStringLiteral(" 297 2401 733001 ") << digits;
+    QTest::newRow("14 digits and blanks pasted")
+        << QStringLiteral("paste") << QStringLiteral("157 2345 6789012") << k14;
+    QTest::newRow("paste with a hyphen refused")
+        << QStringLiteral("paste") << QStringLiteral("297 2401-733001") << QString();
+    QTest::newRow("paste of 15 digits refused")
+        << QStringLiteral("paste") << QStringLiteral("297 2401 73300199") << QString();
+}
+
+void TestVoidNoPnr::printedNumberIsTakenWithoutBlanks() {
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+
+    const QString entry = QStringLiteral("TRV/") + kept;
+    VoidWindow w(kept.isEmpty() ? QStringList() : Step(entry, VoidAccepted(kept)));
+    TFmVoidNoPNR dialog(*w.main);
+    dialog.show();
+    if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(text);
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        dialog.EdNo->paste();
+    } else if (how == QLatin1String("keys")) {
+        QTest::keyClicks(dialog.EdNo, text);
+    } else {
+        dialog.EdNo->setText(text);
+    }
+    QCOMPARE(dialog.EdNo->text(), kept);
+    if (kept.isEmpty())
+        return;
+
+    // The number is sent as the field holds it.
+    w.prompts.answers << true;
+    dialog.BtnOk->click();
+    QCOMPARE(w.host->Mismatch(), QString());
+    QCOMPARE(w.host->SentEntries(), QStringList{entry});
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
 void TestVoidNoPnr::lengthIsCheckedBeforeAnythingIsSent_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("accepted");
@@ -68,7 +130,7 @@ void TestVoidNoPnr::lengthIsCheckedBeforeAnythingIsSent() {
     QCOMPARE(w.host->SentEntries(), accepted ? QStringList{entry} : QStringList());
     if (accepted) {
         QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
-        QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{kConfirmTicket});
+        QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{Question(number)});
     } else {
         // Only the error box: no question, and the field keeps its text for correction.
         QCOMPARE(w.prompts.shown.size(), 1);
@@ -129,13 +191,16 @@ void TestVoidNoPnr::voidsTheTicket() {
     QCOMPARE(w.host->Mismatch(), QString());
     QCOMPARE(w.host->SentEntries(), entries);
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{kConfirmTicket});
+    // The question names the ticket and defaults to No: a void cannot be taken back.
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{Question(number)});
+    QCOMPARE(w.prompts.QuestionDefaults(), QStringList{QStringLiteral("No")});
     const bool voided = error.isEmpty();
     QCOMPARE(w.prompts.Texts(QStringLiteral("Information")),
              voided ? QStringList{information} : QStringList());
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), voided ? QStringList() : QStringList{error});
     QCOMPARE(dialog.result(), voided ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(dialog.isVisible(), !voided);
+    QCOMPARE(dialog.AnyVoided(), voided);
 }
 
 void TestVoidNoPnr::answerNoSendsNothing() {
@@ -146,7 +211,7 @@ void TestVoidNoPnr::answerNoSendsNothing() {
     dialog.EdNo->setText(k13);
     dialog.BtnOk->click();
     QCOMPARE(w.host->SentEntries(), QStringList());
-    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{kConfirmTicket});
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList{Question(k13)});
     QCOMPARE(w.prompts.shown.size(), 1);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace {
@@ -22,12 +23,17 @@ void BoxPrompts::Error(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, Title(), text);
 }
 
-bool BoxPrompts::AskYesNo(QWidget* parent, const QString& text) {
+bool BoxPrompts::AskYesNo(QWidget* parent, const QString& text, DefaultButton defaultButton) {
     QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 int BoxPrompts::ExecDialog(QDialog& dialog) {
     return dialog.exec();
+}
+
+QAction* BoxPrompts::ExecMenu(QMenu& menu, const QPoint& at) {
+    return menu.exec(at);
 }

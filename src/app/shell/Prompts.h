@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // Every message box, question and modal dialog of the program goes through this one interface,
@@ -13,10 +16,16 @@ class Prompts {
     virtual void Information(QWidget* parent, const QString& text) = 0;
     virtual void Warning(QWidget* parent, const QString& text) = 0;
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // The button a question's Enter (and a hasty click) takes. A question before something the
+    // host cannot undo defaults to No.
+    enum class DefaultButton { Yes, No };
+
     // A question with the information icon and the buttons Yes and No; true for Yes.
-    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    virtual bool AskYesNo(QWidget* parent, const QString& text, DefaultButton defaultButton) = 0;
     // Shows a dialog modally; returns its result (QDialog::Accepted for OK).
     virtual int ExecDialog(QDialog& dialog) = 0;
+    // Pops a menu up at a screen position and waits for the choice; null when none was made.
+    virtual QAction* ExecMenu(QMenu& menu, const QPoint& at) = 0;
 };
 
 // Qt's message boxes and exec().
@@ -25,6 +34,7 @@ class BoxPrompts final : public Prompts {
     void Information(QWidget* parent, const QString& text) override;
     void Warning(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
-    bool AskYesNo(QWidget* parent, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& text, DefaultButton defaultButton) override;
     int ExecDialog(QDialog& dialog) override;
+    QAction* ExecMenu(QMenu& menu, const QPoint& at) override;
 };

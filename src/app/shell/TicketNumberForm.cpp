@@ -5,10 +5,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, int maxLength) {
+TicketNumberValidator::TicketNumberValidator(int maxDigits, QObject* parent)
+    : QValidator(parent), maxDigits_(maxDigits) {}
+
+QValidator::State TicketNumberValidator::validate(QString& input, int& pos) const {
+    QString digits;
+    digits.reserve(input.size());
+    int blanksBeforeCursor = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if (c.isSpace()) {
+            if (i < pos)
+                ++blanksBeforeCursor;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return Invalid;
+        digits += c;
+    }
+    if (digits.size() > maxDigits_)
+        return Invalid;
+    input = digits;
+    pos -= blanksBeforeCursor;
+    return Acceptable;
+}
+
+TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, int maxDigits) {
     TicketNumberForm form{};
     form.lbInput = new QLabel(prompt, &dialog);
     form.lbInput->setObjectName(QStringLiteral("lbInput"));
@@ -17,12 +41,12 @@ TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, i
     form.lbInput->setFont(bold);
 
     // Ticket numbers are digits only, so the field's upper-case setting never has a letter to
-    // change; the validator keeps anything else out while the agent types.
+    // change; the validator keeps anything else out while the agent types or pastes. The field
+    // keeps Qt's own (large) maximum length: a pasted number still holds its blanks when that
+    // limit cuts it, so only the validator counts, and it counts digits.
     form.EdNo = new QLineEdit(&dialog);
     form.EdNo->setObjectName(QStringLiteral("EdNo"));
-    form.EdNo->setMaxLength(maxLength);
-    form.EdNo->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), form.EdNo));
+    form.EdNo->setValidator(new TicketNumberValidator(maxDigits, form.EdNo));
 
     form.lbDes = new QLabel(
         QStringLiteral(

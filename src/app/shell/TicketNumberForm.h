@@ -1,14 +1,29 @@
 #pragma once
 
 #include <QString>
+#include <QValidator>
 
 class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The number field's rule: digits only, at most `maxDigits` of them. Blanks are dropped as they
+// are typed or pasted, so a number copied as the ticket view prints it ("297 2401 733001") is
+// taken as "2972401733001"; any other character is refused.
+class TicketNumberValidator : public QValidator {
+    Q_OBJECT
+  public:
+    TicketNumberValidator(int maxDigits, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+    int MaxDigits() const { return maxDigits_; }
+
+  private:
+    int maxDigits_;
+};
+
 // The controls of the dialogs that take one ticket number (the two lookups and the void by
-// number): a bold prompt `lbInput`, the number field `EdNo` (digits only), the note `lbDes` on
+// number): a bold prompt `lbInput`, the number field `EdNo` (digits only, see above), the note `lbDes` on
 // which tickets may be voided, and `BtnOk` (the default button) and `BtnCancel` (closes the
 // dialog, nothing sent). Laid out top to bottom in the dialog; the caller connects OK.
 struct TicketNumberForm {
@@ -19,4 +34,5 @@ struct TicketNumberForm {
     QPushButton* BtnCancel;
 };
 
-TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, int maxLength);
+// `maxDigits`: the most digits the number field takes.
+TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, int maxDigits);

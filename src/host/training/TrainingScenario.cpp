@@ -24,6 +24,11 @@ bool Matches(const QString& text, const QString& pattern) {
     return re.match(text).hasMatch();
 }
 
+// Rows of a ticket display's fare calculation that the exchange worksheet reads.
+constexpr int kFareCalcRows = 6;
+// The longest ticketing modifier text of a filed fare: four rows of the display.
+constexpr int kModifiersLimit = 240;
+
 // Collects the problems of one scenario, each named by where it was found.
 class Reader {
   public:
@@ -269,12 +274,239 @@ class Reader {
         t.fareCalc = Required(o, "fareCalc", at);
         if (!t.fareCalc.contains(QLatin1String("END ROE")))
             Problem(at, QStringLiteral("\"fareCalc\" must end with \"END ROE\" and the rate"));
+        if (t.taxes.size() > 3) {
+            // The display's reader takes the fare calculation from its first row and at most
+            // five more, 51 characters each: the taxes itemised after "XT " must end there.
+            qsizetype length = t.fareCalc.size() + 4;
+            for (qsizetype i = 2; i < t.taxes.size(); ++i) {
+                const Tax& tax = t.taxes.at(i);
+                length += tax.amount.size() + tax.code.size();
+                if (!t.compactXt)
+                    length += (tax.paid ? 2 : t.PaymentCurrency().size()) + (i > 2 ? 1 : 0);
+            }
+            if (length > kFareCalcRows * 51)
+                Problem(at, QStringLiteral("the fare calculation with its itemised taxes takes %1 "
+                                           "characters, more than the %2 of the %3 rows a "
+                                           "display is read from")
+                                .arg(length)
+                                .arg(kFareCalcRows * 51)
+                                .arg(kFareCalcRows));
+        }
         t.recordLocator =
             Text(o, "recordLocator", at, QStringLiteral("[A-Z0-9]{6}"), scenario.pnr.recordLocator);
         const QJsonObject airline = o.value(QLatin1String("airlineLocator")).toObject();
         t.airlineCarrier = Text(airline, "carrier", at, QStringLiteral("([A-Z0-9]{2})?"));
         t.airlineLocator = Text(airline, "locator", at, QStringLiteral("([A-Z0-9]{6})?"));
         return t;
+    }
+
+    FareSegment ReadFareSegment(const QJsonObject& o, const QString& at,
+                                const QList<Segment>& segments) {
+        FareSegment f;
+        f.mark = Text(o, "x", at, QStringLiteral("(%1)?").arg(kStopoverForm));
+        if (o.value(QLatin1String("arnk")).toBool(false)) {
+            f.surface = true;
+            f.board = Required(o, "board", at, QStringLiteral("[A-Z]{3}"));
+            f.off = Required(o, "off", at, QStringLiteral("[A-Z]{3}"));
+            if (o.contains(QLatin1String("segment")))
+                Problem(at, QStringLiteral("an ARNK row has no \"segment\" number"));
+            return f;
+        }
+        const QJsonValue number = o.value(QLatin1String("segment"));
+        f.number = number.toInt(0);
+        if (!number.isDouble() || f.number < 1 || f.number > 9) {
+            Problem(at, QStringLiteral("\"segment\" must be the segment number, 1 to 9 (the "
+                                       "screen prints it in one column)"));
+        }
+        // The booking's segment of that number gives the flight, unless the row says otherwise.
+        const bool copied = f.number >= 1 && f.number <= segments.size();
+        if (copied) {
+            const Segment& s = segments.at(f.number - 1);
+            f.carrier = s.carrier;
+            f.flight = s.flight;
+            f.bookingClass = s.bookingClass;
+            f.date = s.date;
+            f.board = s.board;
+            f.off = s.off;
+            f.time = s.departure;
+        }
+        auto field = [&](const char* key, const QString& pattern, const QString& current) {
+            if (o.contains(QLatin1String(key)) || !copied)
+                return Required(o, key, at, pattern);
+            return current;
+        };
+        f.carrier = field("carrier", QStringLiteral("[A-Z0-9]{2}"), f.carrier);
+        f.flight = field("flight", QStringLiteral("\\d{1,4}"), f.flight);
+        f.bookingClass = field("class", QStringLiteral("[A-Z]"), f.bookingClass);
+        if (o.contains(QLatin1String("date")) || !copied)
+            f.date = Date(o, "date", at, true);
+        f.board = field("board", QStringLiteral("[A-Z]{3}"), f.board);
+        f.off = field("off", QStringLiteral("[A-Z]{3}"), f.off);
+        f.time = field("time", QStringLiteral("\\d{4}"), f.time);
+        f.status = Text(o, "status", at, QStringLiteral("[A-Z]{2}"), f.status);
+        f.fareBasis = Required(o, "fareBasis", at, kFareBasisForm);
+        f.designator = Text(o, "designator", at, QStringLiteral("(%1)?").arg(kDesignatorForm));
+        if (FareBasisField(f).size() > 15)
+            Problem(at, QStringLiteral("fare basis and designator \"%1\" are wider than their 15 "
+                                       "columns")
+                            .arg(FareBasisField(f)));
+        const QDate nvb = Date(o, "nvb", at, false);
+        const QDate nva = Date(o, "nva", at, false);
+        f.nvb = nvb.isValid() ? DayMonth(nvb) : QString();
+        f.nva = nva.isValid() ? DayMonth(nva) : QString();
+        f.baggage = Text(o, "baggage", at, QStringLiteral("(%1)?").arg(kBaggageForm));
+        return f;
+    }
+
+    FareBuild ReadFareBuild(const QJsonObject& o, const QString& at, const Pnr& pnr) {
+        FareBuild b;
+        b.manual = o.value(QLatin1String("manual")).toBool(false);
+        const QJsonArray rows = Array(o, "segments", at);
+        if (rows.isEmpty() || rows.size() > 9)
+            Problem(at, QStringLiteral("a filed fare has 1 to 9 rows in \"segments\""));
+        QList<int> numbers;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString where = QStringLiteral("%1 segment row %2").arg(at).arg(i + 1);
+            const FareSegment f = ReadFareSegment(rows.at(i).toObject(), where, pnr.segments);
+            if (f.number > 0 && numbers.contains(f.number))
+                Problem(where, QStringLiteral("segment %1 is listed twice").arg(f.number));
+            numbers.append(f.number);
+            // The screen prints only the city a row departs from: the journey must go on
+            // where the row before it ended.
+            if (!b.segments.isEmpty() && b.segments.last().off != f.board)
+                Problem(where, QStringLiteral("board point %1 does not continue from the off point "
+                                              "%2 of the row before (a surface sector needs an "
+                                              "ARNK row)")
+                                   .arg(f.board, b.segments.last().off));
+            b.segments.append(f);
+        }
+        const QString lastOff = b.segments.isEmpty() ? QString() : b.segments.last().off;
+        b.destination = Text(o, "destination", at, QStringLiteral("[A-Z]{3}"), lastOff);
+        if (!b.segments.isEmpty() && b.segments.last().surface)
+            Problem(at, QStringLiteral("the last row is an ARNK: a fare ends with a flight"));
+        if (b.destination != lastOff)
+            Problem(at, QStringLiteral("\"destination\" %1 is not the off point %2 of the last row")
+                            .arg(b.destination, lastOff));
+
+        const QString calc = Required(o, "fareCalc", at);
+        static const QRegularExpression withRate(QStringLiteral("^(.+)END ROE(\\d[\\d.]*)$"));
+        const auto m = withRate.match(calc);
+        if (!m.hasMatch()) {
+            Problem(at, QStringLiteral("\"fareCalc\" must end with \"END ROE\" and the rate"));
+            b.fareCalc = calc;
+        } else {
+            b.fareCalc = m.captured(1);
+            b.roe = m.captured(2);
+            if (!IsInForm(b.roe, kRoeForm))
+                Problem(
+                    at,
+                    QStringLiteral("the rate after \"END ROE\" is not a rate: \"%1\"").arg(b.roe));
+        }
+        if (b.fareCalc.size() > kFareCalcLimit)
+            Problem(at, QStringLiteral("\"fareCalc\" is longer than %1 characters before "
+                                       "\"END ROE\"")
+                            .arg(kFareCalcLimit));
+
+        const QString taxAt = at + QStringLiteral(" taxScreen");
+        if (!o.value(QLatin1String("taxScreen")).isObject())
+            Problem(at, QStringLiteral("\"taxScreen\" is missing"));
+        const QJsonObject screen = o.value(QLatin1String("taxScreen")).toObject();
+        const QJsonObject fare = screen.value(QLatin1String("fare")).toObject();
+        b.fareCurrency =
+            Required(fare, "currency", taxAt + QStringLiteral(" fare"), QStringLiteral("[A-Z]{3}"));
+        b.fareAmount = Required(fare, "amount", taxAt + QStringLiteral(" fare"), kFareAmountForm);
+        const QJsonObject equiv = screen.value(QLatin1String("equiv")).toObject();
+        if (!equiv.isEmpty()) {
+            b.equivCurrency = Required(equiv, "currency", taxAt + QStringLiteral(" equiv"),
+                                       QStringLiteral("[A-Z]{3}"));
+            b.equivAmount =
+                Required(equiv, "amount", taxAt + QStringLiteral(" equiv"), kFareAmountForm);
+        }
+        const QJsonArray taxes = Array(screen, "taxes", taxAt);
+        if (taxes.size() > kTaxSlots)
+            Problem(taxAt, QStringLiteral("the tax screen has %1 slots, not %2")
+                               .arg(kTaxSlots)
+                               .arg(taxes.size()));
+        for (qsizetype i = 0; i < taxes.size(); ++i) {
+            const QJsonObject x = taxes.at(i).toObject();
+            const QString where = QStringLiteral("%1 tax %2").arg(taxAt).arg(i + 1);
+            Tax tax;
+            tax.code = Required(x, "code", where, kTaxCodeForm);
+            if (tax.code == QLatin1String("XT"))
+                Problem(where, QStringLiteral("XT is the sum of itemised taxes, not a tax"));
+            tax.amount = Required(x, "amount", where, kTaxAmountForm);
+            b.taxes.append(tax);
+        }
+        while (b.taxes.size() < kTaxSlots)
+            b.taxes.append(Tax());
+        b.pfc = Text(screen, "pfc", taxAt, QStringLiteral(".{1,40}"));
+        b.zp = Text(screen, "zp", taxAt, QStringLiteral(".{1,40}"));
+        b.UpdateTotal();
+        if (b.TaxSum().size() > 8)
+            Problem(
+                taxAt,
+                QStringLiteral("the taxes' sum %1 is wider than its 8 columns").arg(b.TaxSum()));
+        if (b.totalAmount.size() > 9)
+            Problem(taxAt,
+                    QStringLiteral("the total %1 is wider than its 9 columns").arg(b.totalAmount));
+        return b;
+    }
+
+    FiledFare ReadFiledFare(const QJsonObject& o, const QString& at, const Pnr& pnr) {
+        FiledFare f;
+        const QJsonValue number = o.value(QLatin1String("number"));
+        f.number = number.toInt(0);
+        if (!number.isDouble() || f.number < 1 || f.number > 9)
+            Problem(at, QStringLiteral("\"number\" must be 1 to 9"));
+        f.filed = pnr.created;
+        f.modifiers = Text(o, "modifiers", at).trimmed();
+        if (f.modifiers.size() > kModifiersLimit)
+            Problem(
+                at,
+                QStringLiteral("\"modifiers\" is longer than %1 characters").arg(kModifiersLimit));
+        f.payment = Lines(o, "payment", at, 59);
+        if (f.payment.size() > 3)
+            Problem(at, QStringLiteral("the payment screen holds at most 3 forms of payment"));
+        if (ModifiersAskForPayment(f.modifiers) && f.payment.isEmpty())
+            Problem(at, QStringLiteral("the modifiers ask for the payment screen (FMR) but "
+                                       "\"payment\" is missing"));
+
+        const FareBuild build = ReadFareBuild(o, at, pnr);
+        const QJsonArray passengers = Array(o, "passengers", at);
+        if (passengers.isEmpty() || passengers.size() > 9)
+            Problem(at, QStringLiteral("a filed fare has 1 to 9 passengers"));
+        for (qsizetype i = 0; i < passengers.size(); ++i) {
+            const QJsonObject p = passengers.at(i).toObject();
+            const QString where = QStringLiteral("%1 passenger %2").arg(at).arg(i + 1);
+            FiledPassenger passenger;
+            const QJsonValue n = p.value(QLatin1String("number"));
+            passenger.number = n.isUndefined() ? int(i) + 1 : n.toInt(0);
+            if (passenger.number < 1 || passenger.number > 9)
+                Problem(where, QStringLiteral("\"number\" must be 1 to 9"));
+            if (f.Passenger(passenger.number))
+                Problem(where,
+                        QStringLiteral("passenger number %1 is used twice").arg(passenger.number));
+            passenger.name = Required(p, "name", where, QStringLiteral("[A-Z]+/[A-Z ]+"));
+            const bool inPnr =
+                std::any_of(pnr.passengers.begin(), pnr.passengers.end(),
+                            [&](const Passenger& b) { return b.name == passenger.name; });
+            if (!inPnr)
+                Problem(where,
+                        QStringLiteral("\"%1\" is not a passenger of the PNR").arg(passenger.name));
+            passenger.text = Text(p, "text", where, QStringLiteral(".{1,15}"));
+            // The worksheet reads a name up to column 48, or up to column 31 when the row
+            // carries text in columns 49-63.
+            const int room = passenger.text.trimmed().isEmpty() ? 43 : 26;
+            if (passenger.name.size() > room)
+                Problem(where,
+                        QStringLiteral("name \"%1\" is wider than the %2 columns it has%3")
+                            .arg(passenger.name)
+                            .arg(room)
+                            .arg(room == 26 ? QStringLiteral(" beside a \"text\"") : QString()));
+            passenger.fare = build;
+            f.passengers.append(passenger);
+        }
+        return f;
     }
 
   private:
@@ -300,6 +532,67 @@ QString Ticket::PaymentCurrency() const {
     if (!equivCurrency.isEmpty())
         return equivCurrency;
     return fareCurrency.isEmpty() ? currency : fareCurrency;
+}
+
+QString FareBuild::PaidCurrency() const {
+    return equivCurrency.isEmpty() ? fareCurrency : equivCurrency;
+}
+
+QString FareBuild::PaidAmount() const {
+    return equivCurrency.isEmpty() ? fareAmount : equivAmount;
+}
+
+QString FareBuild::TaxSum() const {
+    QStringList amounts{QStringLiteral("0")};
+    for (const Tax& tax : taxes) {
+        if (!tax.code.isEmpty() && tax.amount != QLatin1String("EXEMPT"))
+            amounts.append(tax.amount);
+    }
+    return SumAmounts(amounts);
+}
+
+void FareBuild::UpdateTotal() {
+    QStringList amounts{TaxSum()};
+    if (!PaidAmount().isEmpty())
+        amounts.append(PaidAmount());
+    totalAmount = SumAmounts(amounts);
+    totalUpdated = true;
+}
+
+bool FiledFare::Manual() const {
+    return std::any_of(passengers.begin(), passengers.end(),
+                       [](const FiledPassenger& p) { return p.fare.manual; });
+}
+
+FiledPassenger* FiledFare::Passenger(int wanted) {
+    for (FiledPassenger& p : passengers) {
+        if (p.number == wanted)
+            return &p;
+    }
+    return nullptr;
+}
+
+FiledFare* Pnr::FiledFareNumber(int wanted) {
+    for (FiledFare& f : filedFares) {
+        if (f.number == wanted)
+            return &f;
+    }
+    return nullptr;
+}
+
+QString FareBasisField(const FareSegment& segment) {
+    return segment.designator.isEmpty() ? segment.fareBasis
+                                        : segment.fareBasis + u'/' + segment.designator;
+}
+
+bool IsInForm(const QString& text, const QString& form) {
+    return Matches(text, form);
+}
+
+bool ModifiersAskForPayment(const QString& modifiers) {
+    const QStringList items = modifiers.split(u'/');
+    return std::any_of(items.begin(), items.end(),
+                       [](const QString& item) { return item.startsWith(QLatin1String("FMR")); });
 }
 
 Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problems) {
@@ -340,6 +633,14 @@ Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problem
                 r.ReadSegment(segments.at(i).toObject(), QStringLiteral("segment %1").arg(i + 1)));
         s.pnr.phones = r.Lines(o, "phones", at, 58);
         s.pnr.remarks = r.Lines(o, "remarks", at, 60);
+        const QJsonArray fares = r.Array(o, "filedFares", at);
+        for (qsizetype i = 0; i < fares.size(); ++i) {
+            const QString where = QStringLiteral("filed fare %1").arg(i + 1);
+            const FiledFare fare = r.ReadFiledFare(fares.at(i).toObject(), where, s.pnr);
+            if (s.pnr.FiledFareNumber(fare.number))
+                r.Problem(where, QStringLiteral("number %1 is used twice").arg(fare.number));
+            s.pnr.filedFares.append(fare);
+        }
     } else if (!pnrValue.isUndefined() && !pnrValue.isNull()) {
         r.Problem(QStringLiteral("scenario"), QStringLiteral("\"pnr\" is not an object"));
     }

@@ -83,6 +83,77 @@ struct Ticket {
     QString PaymentCurrency() const;
 };
 
+// Tax slots of a manual fare's tax screen.
+constexpr int kTaxSlots = 20;
+// The longest fare calculation a manual fare holds before "END ROE".
+constexpr int kFareCalcLimit = 250;
+
+// A row of a filed fare's manual-fare screen: an air segment, or a surface segment (ARNK) over
+// which the passenger travels by other means.
+struct FareSegment {
+    int number = 0;       // the booking's segment number, printed in column 64; 0 for ARNK
+    bool surface = false; // ARNK: only the city where the surface sector begins is printed
+    QString mark;         // column 1: "X" (connection) or "O" (stopover) at the row's city
+    QString carrier;
+    QString flight;
+    QString bookingClass;
+    QDate date;
+    QString board, off;
+    QString time;                          // departure, HHMM
+    QString status = QStringLiteral("OK"); // ST column
+    QString fareBasis;
+    QString designator; // ticket designator, printed after the fare basis and a "/"
+    QString nvb, nva;   // DDMMM, empty when not set
+    QString baggage;    // free baggage allowance: "20K", "1PC", "NIL"
+};
+
+// A filed fare as priced for one passenger: what the manual-fare screens show, what the
+// fare-build updates change, and what filing the manual fare keeps.
+struct FareBuild {
+    bool manual = false; // filed by hand ("FBF", "FBFALL") rather than by the fare quote
+    QList<FareSegment> segments;
+    QString destination; // the final destination, printed on the row after the segments
+    QString fareCalc;    // the fare calculation up to "END ROE"
+    QString roe;         // rate of exchange, printed after "END ROE"
+    QString fareCurrency, fareAmount;
+    QString equivCurrency, equivAmount; // empty when the fare is paid in its own currency
+    QList<Tax> taxes;                   // kTaxSlots slots; a free slot has an empty code
+    QString pfc;                        // passenger facility charge details of an XF tax
+    QString zp;                         // breakdown of a ZP tax, the text after "ZP"
+    QString totalAmount;                // as last worked out ("FBUTTL/")
+    bool totalUpdated = true;           // false after a change of the fare or the taxes
+
+    QString FareCalcWithRate() const { return fareCalc + QStringLiteral("END ROE") + roe; }
+    // The currency and amount the passenger pays: the equivalent when there is one.
+    QString PaidCurrency() const;
+    QString PaidAmount() const;
+    // The sum of the taxes that carry an amount (an EXEMPT tax counts nothing).
+    QString TaxSum() const;
+    // Works out the total again: the amount paid plus the taxes.
+    void UpdateTotal();
+};
+
+struct FiledPassenger {
+    int number = 0; // the passenger's number within the filed fare
+    QString name;   // as in the booking
+    QString text;   // shown in columns 49-63 of the passenger's row; empty for none
+    FareBuild fare;
+};
+
+// A fare filed in the booking (a stored fare quote): its passengers, each with the fare as
+// priced for them, the ticketing modifiers and the forms of payment of its payment screen.
+struct FiledFare {
+    int number = 0; // 1 to 9
+    QDate filed;
+    QString modifiers;   // ticketing modifier items separated by "/"
+    QStringList payment; // forms of payment of the "*MR" screen, at most three
+    QList<FiledPassenger> passengers;
+
+    // Filed by hand for at least one passenger: the display marks the fare "FB".
+    bool Manual() const;
+    FiledPassenger* Passenger(int number);
+};
+
 struct Pnr {
     QString recordLocator; // six characters; empty for a booking not yet filed
     QString newRecordLocator = QStringLiteral("T7RN4G"); // given when the booking is filed
@@ -91,6 +162,10 @@ struct Pnr {
     QList<Segment> segments;
     QStringList phones;
     QStringList remarks;
+    QList<FiledFare> filedFares;
+    QString receivedFrom; // "R." of the transaction in progress
+
+    FiledFare* FiledFareNumber(int number);
 };
 
 struct Scenario {
@@ -102,6 +177,25 @@ struct Scenario {
     Pnr pnr;
     QList<Ticket> tickets;
 };
+
+// Forms of the values a fare build holds; the scenario checker and the host's fare-build
+// updates accept the same.
+inline const QString kFareBasisForm = QStringLiteral("[A-Z0-9]{1,15}");
+inline const QString kDesignatorForm = QStringLiteral("[A-Z0-9]{1,10}");
+inline const QString kBaggageForm = QStringLiteral("\\d{1,2}K|\\dPC|NIL");
+inline const QString kStopoverForm = QStringLiteral("[XO]");
+inline const QString kTaxCodeForm = QStringLiteral("[A-Z][A-Z0-9]");
+// An amount of the fare row of the tax screen (nine columns).
+inline const QString kFareAmountForm = QStringLiteral("\\d{1,9}|\\d{1,6}\\.\\d{1,2}");
+// An amount of a tax slot (eight columns); an exempted tax shows EXEMPT.
+inline const QString kTaxAmountForm = QStringLiteral("\\d{1,8}|\\d{1,5}\\.\\d{1,2}|EXEMPT");
+inline const QString kRoeForm = QStringLiteral("\\d{1,6}(\\.\\d{1,6})?");
+// The fare basis field of a segment row: the fare basis and, after a "/", the designator.
+QString FareBasisField(const FareSegment& segment);
+// Whether the whole text is in the form (a regular expression).
+bool IsInForm(const QString& text, const QString& form);
+// The item of a ticketing modifier text that asks for the payment screen.
+bool ModifiersAskForPayment(const QString& modifiers);
 
 // Reads a scenario; dates written relative to `today` ("TODAY", "TODAY+20", "TODAY-3") become
 // real dates. Every problem found is described in `problems` (when given); the result holds what

@@ -97,6 +97,80 @@ QString ItemisedTaxes(const Ticket& ticket, const QList<Tax>& itemised) {
     return items.join(ticket.compactXt ? QString() : QStringLiteral(" "));
 }
 
+// "S1-2", "S1.3": the booking's segments a filed fare covers.
+QString SegmentRange(const FareBuild& build) {
+    QList<int> numbers;
+    for (const FareSegment& s : build.segments) {
+        if (!s.surface)
+            numbers.append(s.number);
+    }
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers.at(j + 1) == numbers.at(j) + 1)
+            ++j;
+        parts.append(j > i ? QStringLiteral("%1-%2").arg(numbers.at(i)).arg(numbers.at(j))
+                           : QString::number(numbers.at(i)));
+        i = j + 1;
+    }
+    return QStringLiteral("S") + parts.join(u'.');
+}
+
+// Cuts a text into pieces of at most `width` characters, never next to a blank: whoever reads
+// the rows back trims each piece and joins them without a separator.
+QStringList CutBetweenWords(const QString& text, qsizetype width) {
+    QStringList pieces;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = std::min(at + width, text.size());
+        if (end < text.size()) {
+            qsizetype cut = end;
+            while (cut > at + 1 && (text.at(cut - 1) == u' ' || text.at(cut) == u' '))
+                --cut;
+            if (cut > at + 1)
+                end = cut;
+        }
+        pieces.append(text.mid(at, end - at));
+        at = end;
+    }
+    return pieces;
+}
+
+QString OrDots(const QString& value, const QString& dots = QStringLiteral("..")) {
+    return value.isEmpty() ? dots : value;
+}
+
+// The endorsement box of a manual fare: the endorsement items ("EB") of the fare's modifiers.
+QString Endorsement(const QString& modifiers) {
+    QStringList parts;
+    for (const QString& item : modifiers.split(u'/')) {
+        if (item.startsWith(QLatin1String("EB")))
+            parts.append(item.mid(2).split(QStringLiteral("*EB")).join(u' '));
+    }
+    return parts.join(u' ');
+}
+
+QString FareSegmentRow(const FareSegment& s) {
+    Row row;
+    row.Put(1, s.mark).Put(3, s.board);
+    if (s.surface) {
+        // A surface sector has no flight: "ARNK" stands where the class and date would be.
+        return ScreenRow(row.Put(14, QStringLiteral("ARNK")).Text());
+    }
+    row.Put(7, s.carrier)
+        .Right(9, 4, s.flight)
+        .Put(14, s.bookingClass)
+        .Put(16, DayMonth(s.date))
+        .Put(23, s.time)
+        .Put(28, s.status)
+        .Put(31, OrDots(FareBasisField(s)))
+        .Put(47, OrDots(s.nvb))
+        .Put(53, OrDots(s.nva))
+        .Put(59, OrDots(s.baggage))
+        .Put(64, QString::number(s.number));
+    return row.Padded();
+}
+
 } // namespace
 
 QString ScreenRow(const QString& text) {
@@ -290,6 +364,141 @@ QStringList TicketList(const Scenario& scenario) {
         rows << ScreenRow(row.Text()).replace(0, 1, QStringLiteral("<SOM/>"));
     }
     rows << ScreenRow(QStringLiteral("END OF LIST"));
+    return rows;
+}
+
+QStringList FiledFaresDisplay(const Scenario& scenario, const QList<FiledFare>& fares) {
+    QStringList rows;
+    for (const FiledFare& fare : fares) {
+        const FareBuild first =
+            fare.passengers.isEmpty() ? FareBuild() : fare.passengers.first().fare;
+        rows << ScreenRow(
+            Row()
+                .Put(1, (fare.Manual() ? QStringLiteral("FB") : QStringLiteral("FQ")) +
+                            QString::number(fare.number))
+                .Put(6, SegmentRange(first))
+                .Put(20, HostDate(fare.filed))
+                .Put(29, scenario.office.pseudo + u'/' + scenario.office.agent)
+                .Put(40,
+                     fare.Manual() ? QStringLiteral("MANUAL FARE") : QStringLiteral("GUARANTEED"))
+                .Text());
+        for (const FiledPassenger& p : fare.passengers) {
+            // The name runs to column 48 at most; a passenger type or other text takes columns
+            // 49-63. The row is printed to its full width.
+            rows << Row()
+                        .Put(1, QStringLiteral(" P") + QString::number(p.number))
+                        .Put(6, p.name)
+                        .Put(49, p.text)
+                        .Padded()
+                        .left(kScreenColumns);
+            const FareBuild& b = p.fare;
+            Row amounts;
+            amounts.Put(6, b.fareCurrency).Right(10, 9, b.fareAmount);
+            if (!b.equivCurrency.isEmpty())
+                amounts.Put(20, QStringLiteral("EQ"))
+                    .Put(23, b.equivCurrency)
+                    .Right(27, 9, b.equivAmount);
+            amounts.Put(37, QStringLiteral("TAX"))
+                .Right(41, 8, b.TaxSum())
+                .Put(50, QStringLiteral("TTL"))
+                .Right(54, 9, b.totalAmount);
+            rows << ScreenRow(amounts.Text());
+        }
+        // The ticketing modifiers: " T " and the items, continued on rows of their own.
+        const QStringList pieces = CutBetweenWords(fare.modifiers, kScreenColumns - 4);
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            rows << ScreenRow((i == 0 ? QStringLiteral(" T  ") : QStringLiteral("    ")) +
+                              pieces.at(i));
+    }
+    rows << kPromptRow;
+    return rows;
+}
+
+QStringList PaymentScreen(const FiledFare& fare, const FiledPassenger& passenger) {
+    QStringList rows;
+    rows << ScreenRow(kPromptRow + Row()
+                                       .Put(1, QStringLiteral("*MR TOTAL AMOUNT RECEIVABLE"))
+                                       .Put(30, passenger.fare.PaidCurrency())
+                                       .Right(34, 9, passenger.fare.totalAmount)
+                                       .Text());
+    // Three form-of-payment fields; what a field does not use is filled with dots.
+    for (int i = 0; i < 3; ++i)
+        rows << ScreenRow(QString(QStringLiteral(" /F ") + fare.payment.value(i))
+                              .leftJustified(kScreenColumns - 1, u'.'));
+    return rows;
+}
+
+QStringList ManualFareScreen(const QString& entry, const FiledFare& fare,
+                             const FiledPassenger& passenger, const FareBuild& build) {
+    QStringList rows;
+    rows << ScreenRow(kPromptRow + entry);
+    rows << ScreenRow(QStringLiteral("MANUAL FARE %1 PSGR %2 %3")
+                          .arg(fare.number)
+                          .arg(passenger.number)
+                          .arg(passenger.name)
+                          .left(kScreenColumns));
+    rows << Row()
+                .Put(1, QStringLiteral("X CTY CX FLT CL DATE  TIME ST"))
+                .Put(31, QStringLiteral("FARE BASIS/TD"))
+                .Put(47, QStringLiteral("NVB"))
+                .Put(53, QStringLiteral("NVA"))
+                .Put(59, QStringLiteral("BAG"))
+                .Put(63, QStringLiteral("SG"))
+                .Padded();
+    // Segment rows fill the screen's width (the segment number is in its last column); the
+    // final destination is the first row that ends early.
+    for (const FareSegment& s : build.segments)
+        rows << FareSegmentRow(s);
+    rows << ScreenRow(Row().Put(3, build.destination).Text());
+    rows << ScreenRow(QStringLiteral("FC"));
+    // The calculation runs over full rows: a reader that joins the rows gets it back whole.
+    const QString calc = build.FareCalcWithRate();
+    for (qsizetype at = 0; at < calc.size(); at += kScreenColumns)
+        rows << ScreenRow(calc.mid(at, kScreenColumns));
+    rows << ScreenRow(QStringLiteral("ENDORSEMENTS") + kPromptRow +
+                      Endorsement(fare.modifiers).left(45));
+    rows << kPromptRow;
+    return rows;
+}
+
+QStringList ManualFareTaxScreen(const FareBuild& build) {
+    QStringList rows;
+    rows << ScreenRow(kPromptRow + QStringLiteral("*FBTAX"));
+    rows << ScreenRow(Row()
+                          .Put(1, QStringLiteral("FARE "))
+                          .Put(6, OrDots(build.fareCurrency, QStringLiteral("...")))
+                          .Right(10, 9, OrDots(build.fareAmount))
+                          .Put(20, QStringLiteral("EQ"))
+                          .Put(23, OrDots(build.equivCurrency, QStringLiteral("...")))
+                          .Right(27, 9, OrDots(build.equivAmount))
+                          .Text());
+    rows << ScreenRow(QStringLiteral("TAX BREAKDOWN"));
+    // Twenty slots, four to a row: the slot number, the amount in eight columns and the code;
+    // a free slot shows dots.
+    for (int r = 0; r < kTaxSlots / 4; ++r) {
+        Row row;
+        for (int c = 0; c < 4; ++c) {
+            const int slot = r * 4 + c;
+            const Tax tax = build.taxes.value(slot);
+            const bool free = tax.code.isEmpty();
+            row.Right(5 + 15 * c, 2, QString::number(slot + 1))
+                .Right(8 + 15 * c, 8, free ? QStringLiteral("..") : tax.amount)
+                .Put(17 + 15 * c, free ? QStringLiteral("..") : tax.code);
+        }
+        rows << row.Padded();
+    }
+    rows << ScreenRow(QStringLiteral("PFC ") + OrDots(build.pfc));
+    rows << ScreenRow(QStringLiteral("TB1 ") + (build.zp.isEmpty()
+                                                    ? QStringLiteral("..")
+                                                    : QStringLiteral("ZP") + build.zp));
+    Row total;
+    total.Put(1, QStringLiteral("TOTAL "))
+        .Put(7, build.PaidCurrency())
+        .Right(10, 9, build.totalAmount);
+    if (!build.totalUpdated)
+        total.Put(21, QStringLiteral("NOT UPDATED - ENTER FBUTTL/"));
+    rows << ScreenRow(total.Text());
+    rows << kPromptRow;
     return rows;
 }
 

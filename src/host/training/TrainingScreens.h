@@ -30,6 +30,22 @@ QStringList TicketDisplay(const Scenario& scenario, const Ticket& ticket);
 QStringList PnrDisplay(const Scenario& scenario);
 // "*HTE" list of the booking's electronic tickets, void ones included.
 QStringList TicketList(const Scenario& scenario);
+// The host's prompt, the last row of a screen that takes further entries.
+inline const QString kPromptRow = QStringLiteral("<SOM/>");
+
+// "*FF" display of filed fares (all of the booking's, or the one asked for by "*FF" and its
+// number): per fare its "FQ" row ("FB" once filed by hand), its passengers, each with the amounts
+// of the fare as priced for them, and its ticketing modifiers; the prompt row ends it.
+QStringList FiledFaresDisplay(const Scenario& scenario, const QList<FiledFare>& fares);
+// "*MR" payment screen of a filed fare for one of its passengers.
+QStringList PaymentScreen(const FiledFare& fare, const FiledPassenger& passenger);
+// "*FB" manual-fare screen of a fare being built for a passenger; `entry` is the entry that
+// opened it, which the screen repeats first.
+QStringList ManualFareScreen(const QString& entry, const FiledFare& fare,
+                             const FiledPassenger& passenger, const FareBuild& build);
+// "*FBTAX" tax screen of the fare being built.
+QStringList ManualFareTaxScreen(const FareBuild& build);
+
 // Answer to the current-PNR structured query.
 QString CurrentPnrXml(const Scenario& scenario);
 // An error document of the structured query.

@@ -1,5 +1,6 @@
 // The training host's transactions: sign-in, end and ignore, the PNR query, void and
-// revalidation with the state they leave, the host's refusals, and its answer delay.
+// revalidation with the state they leave, the filed fares and the manual fare an exchange builds
+// and files, the host's refusals, and its answer delay.
 #include "TrainingFixtures.h"
 
 #include "TestFolder.h"
@@ -45,6 +46,54 @@ QString ValidityRowAfter(const QStringList& display, const QString& couponRow) {
                : QString();
 }
 
+// The compound entry that frees all twenty tax slots: FBUTAX1/+TAX2/ ... +TAX20/.
+QString ClearAllTaxes() {
+    QStringList pieces;
+    for (int slot = 1; slot <= 20; ++slot)
+        pieces << QStringLiteral("TAX%1/").arg(slot);
+    return QStringLiteral("FBU") + pieces.join(u'+');
+}
+
+// Amounts in hundredths, as the worksheet works them out; a text that is no number counts 0.
+qint64 Cents(const QString& amount) {
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    return ok ? qRound64(value * 100) : 0;
+}
+
+QString Money(qint64 cents) {
+    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QStringList TaxTexts(const TaxList& taxes) {
+    QStringList texts;
+    for (const auto& [code, amount] : taxes)
+        texts << code + u' ' + amount;
+    return texts;
+}
+
+// One value of the manual fare being built, read from its screens.
+QString Probe(Session& session, const QString& what) {
+    if (what == QLatin1String("fare")) {
+        const TaxScreen t = ReadTaxScreen(session.Entry(QStringLiteral("*FBTAX")));
+        return QStringList{t.fareCurrency, t.fare, t.equivCurrency, t.equiv}.join(u'|');
+    }
+    if (what == QLatin1String("taxes"))
+        return TaxTexts(ReadTaxScreen(session.Entry(QStringLiteral("*FBTAX"))).taxes).join(u',');
+    if (what.startsWith(QLatin1String("row ")))
+        return ReadManualFareScreen(session.Entry(QStringLiteral("*FB")))
+            .rows.value(what.mid(4).toInt())
+            .Joined();
+    if (what == QLatin1String("calc"))
+        return ReadManualFareScreen(session.Entry(QStringLiteral("*FB"))).fareCalc;
+    // Rows of the tax screen below the slots: "PFC", "TB1", "TOTAL".
+    const QStringList lines = session.Screen(QStringLiteral("*FBTAX"));
+    QStringList rows;
+    for (const QString& start : what.split(u'+'))
+        rows << LineStartingWith(lines, start + u' ').simplified();
+    return rows.join(u'|');
+}
+
 } // namespace
 
 class TestTrainingHost : public QObject {
@@ -69,12 +118,26 @@ class TestTrainingHost : public QObject {
     void revalidationThroughTheCouponReader();
     void answerDelay();
     void answerDelaySetting();
+    void manualFareScreenStaysOpenUntilClosed_data();
+    void manualFareScreenStaysOpenUntilClosed();
+    void fareBuildUpdatesChangeTheScreens_data();
+    void fareBuildUpdatesChangeTheScreens();
+    void refusedFareBuildUpdateChangesNothing_data();
+    void refusedFareBuildUpdateChangesNothing();
+    void filingMovesTheManualFareIntoTheBooking_data();
+    void filingMovesTheManualFareIntoTheBooking();
+    void filingRefusals_data();
+    void filingRefusals();
+    void currencyCheck_data();
+    void currencyCheck();
+    void exchangeScenariosWorkEndToEnd_data();
+    void exchangeScenariosWorkEndToEnd();
 };
 
 void TestTrainingHost::signedOutAgentIsAskedToSignIn_data() {
     QTest::addColumn<QString>("entry");
     for (const char* entry : {"*R", "*HTE", "*TE/1892401300450", "TRV/1892401300450", "ER", "MD",
-                              "TKRETS1/TN1892401300450/C1"})
+                              "TKRETS1/TN1892401300450/C1", "*FF", "*FB1P1", "FBUTTL/"})
         QTest::newRow(entry) << QString::fromLatin1(entry);
 }
 
@@ -248,6 +311,22 @@ void TestTrainingHost::refusals_data() {
     row("revalidate: NVB after the flight", QStringLiteral("infant.json"),
         "TKRETS2/TNIN2972401845121/C2/NVB25MAR/NVA30MAR",
         "FLIGHT DATE NOT WITHIN NVB/NVA - CHECK DATES", QStringLiteral("2972401845121"));
+
+    row("filed fares: no booking", QStringLiteral("nopnr.json"), "*FF", "NO PNR PRESENT");
+    row("filed fares: none filed", QStringLiteral("norloc.json"), "*FF", "NO FILED FARES");
+    row("filed fare: unknown number", demo, "*FF7", "FILED FARE NOT FOUND");
+    row("payment screen: none for the fare", demo, "*MR1/1", "NO PAYMENT DATA FOR FILED FARE");
+    row("payment screen: passenger not in the fare", demo, "*MR2/5", "PASSENGER NOT IN FILED FARE");
+    row("manual fare: unknown fare", demo, "*FB9P1", "FILED FARE NOT FOUND");
+    row("manual fare: passenger not in the fare", demo, "*FB1P4", "PASSENGER NOT IN FILED FARE");
+    row("manual fare: no passenger", demo, "*FB1", "CHECK FORMAT");
+    row("manual fare: no booking", QStringLiteral("nopnr.json"), "*FB1P1", "NO PNR PRESENT");
+    row("tax screen: no manual fare", demo, "*FBTAX", "NO MANUAL FARE SCREEN ACTIVE");
+    row("fare build: no manual fare", demo, "FBUFARE/TWD9800", "NO MANUAL FARE SCREEN ACTIVE");
+    row("filing: no manual fare", demo, "FBFALL", "NO MANUAL FARE SCREEN ACTIVE");
+    row("currency check: one letter", demo, "FZS*T", "CHECK FORMAT");
+    row("currency check: unknown currency", demo, "FZS*ZZ", "CURRENCY NOT FOUND");
+    row("received from: no booking", QStringLiteral("nopnr.json"), "R.P", "NO PNR PRESENT");
 }
 
 void TestTrainingHost::refusals() {
@@ -537,6 +616,471 @@ void TestTrainingHost::answerDelaySetting() {
     training = dynamic_cast<TrainingHost*>(instant.get());
     QVERIFY(training != nullptr);
     QCOMPARE(training->AnswerDelay(), 0);
+}
+
+void TestTrainingHost::manualFareScreenStaysOpenUntilClosed_data() {
+    QTest::addColumn<QString>("closer");
+    QTest::addColumn<QString>("answer"); // its first line
+    const QString booking = QStringLiteral("Q7DKZ2/AG TPEOU  3TQ4*AG 08MAR");
+    QTest::newRow("ignore and retrieve") << QStringLiteral("IR") << booking;
+    QTest::newRow("ignore") << QStringLiteral("I") << QStringLiteral("IGNORED");
+    QTest::newRow("filed for the passenger")
+        << QStringLiteral("FBF") << QStringLiteral("MANUAL FARE FILED");
+    QTest::newRow("filed for all")
+        << QStringLiteral("FBFALL") << QStringLiteral("MANUAL FARE FILED");
+    QTest::newRow("end of transaction") << QStringLiteral("ER") << booking;
+}
+
+// One manual-fare screen at a time: a second "*FB" is refused, whatever fare it asks for, until
+// the open one is filed or ignored; the worksheet's "IR" and second try then open it.
+void TestTrainingHost::manualFareScreenStaysOpenUntilClosed() {
+    QFETCH(QString, closer);
+    QFETCH(QString, answer);
+    Session session(QStringLiteral("demo.json"));
+    QVERIFY(session.Entry(QStringLiteral("*FB1P1")).startsWith(QLatin1String("<SOM/>*FB1P1")));
+    for (const QString& again : {QStringLiteral("*FB1P1"), QStringLiteral("*FB2P1")}) {
+        QCOMPARE(session.Screen(again).value(0),
+                 QStringLiteral("MANUAL FARES SCREEN ALREADY EXISTS"));
+    }
+    QVERIFY(session.Entry(QStringLiteral("*FBTAX")).startsWith(QLatin1String("<SOM/>*FBTAX")));
+    QVERIFY(session.Entry(QStringLiteral("*FB")).startsWith(QLatin1String("<SOM/>*FB1P1")));
+
+    QCOMPARE(session.Screen(closer).value(0), answer);
+    for (const QString& entry : {QStringLiteral("*FBTAX"), QStringLiteral("*FB"),
+                                 QStringLiteral("FBUTTL/"), QStringLiteral("FBF")})
+        QCOMPARE(session.Screen(entry).value(0), QStringLiteral("NO MANUAL FARE SCREEN ACTIVE"));
+    QVERIFY(session.Entry(QStringLiteral("*FB2P1")).startsWith(QLatin1String("<SOM/>*FB2P1")));
+}
+
+void TestTrainingHost::fareBuildUpdatesChangeTheScreens_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("probe"); // what is read back (see Probe)
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const QString demo = QStringLiteral("demo.json");
+    const QString xfzp = QStringLiteral("exchange-xfzp.json");
+    auto row = [](const char* name, const QString& scenario, const QStringList& entries,
+                  const char* probe, const char* before, const char* after) {
+        QTest::newRow(name) << scenario << entries << QString::fromLatin1(probe)
+                            << QString::fromLatin1(before) << QString::fromLatin1(after);
+    };
+    row("new fare", demo, {QStringLiteral("FBUFARE/TWD9900")}, "fare", "TWD|9800||", "TWD|9900||");
+    row("fare in another currency, equivalent", demo,
+        {QStringLiteral("FBUFARE/USD320.00"), QStringLiteral("FBUEQ/TWD9950")}, "fare",
+        "TWD|9800||", "USD|320.00|TWD|9950");
+    row("equivalent cleared", QStringLiteral("exchange-equiv.json"), {QStringLiteral("FBUEQ/")},
+        "fare", "USD|330.00|TWD|10750", "USD|330.00||");
+    row("slots cleared and refilled", demo,
+        {ClearAllTaxes(), QStringLiteral("FBUTAX1/100YR+TAX3/EXEMPT-XY")}, "taxes",
+        "TW 500,YR 1100,HK 490,G3 225,I5 365", "YR 100,XY EXEMPT");
+    row("one slot changed", demo, {QStringLiteral("FBUTAX2/1200.00YR")}, "taxes",
+        "TW 500,YR 1100,HK 490,G3 225,I5 365", "TW 500,YR 1200.00,HK 490,G3 225,I5 365");
+    row("segment fields", demo, {QStringLiteral("FBUFB2/VFLXHK+TD2/CH25+NVB2/5APR+NVA2/+BG2/1PC")},
+        "row 1", " |HKG CX 408 V 03APR  2015 OK|VLOWHK||03APR|03APR|20K|2",
+        " |HKG CX 408 V 03APR  2015 OK|VFLXHK|CH25|05APR||1PC|2");
+    // "+X" names the segment before the row: the connection is at the city where it ends.
+    row("connection mark", demo, {QStringLiteral("FBUX1/X")}, "row 1",
+        " |HKG CX 408 V 03APR  2015 OK|VLOWHK||03APR|03APR|20K|2",
+        "X|HKG CX 408 V 03APR  2015 OK|VLOWHK||03APR|03APR|20K|2");
+    row("connection mark removed", xfzp, {QStringLiteral("FBUX1/")}, "row 1",
+        "X|SFO UA1534 L 21MAR  0905 OK|LLOWTW||21MAR|21MAR|2PC|2",
+        " |SFO UA1534 L 21MAR  0905 OK|LLOWTW||21MAR|21MAR|2PC|2");
+    row("fare calculation and rate", demo,
+        {QStringLiteral("FBUFC/TPE CX HKG 160.00CX TPE 160.00NUC320.00"),
+         QStringLiteral("FBUROE/31.5")},
+        "calc", "TPE CX HKG 157.88CX TPE 157.88NUC315.76END ROE31.035",
+        "TPE CX HKG 160.00CX TPE 160.00NUC320.00END ROE31.5");
+    row("PFC and ZP added", xfzp, {QStringLiteral("FBUPFC/SFO4.5"), QStringLiteral("FBUTB1/ZPSFO")},
+        "PFC+TB1", "PFC ..|TB1 ..", "PFC SFO4.5|TB1 ZPSFO");
+    row("PFC and ZP removed again", xfzp,
+        {QStringLiteral("FBUPFC/SFO4.5"), QStringLiteral("FBUTB1/ZPSFO"), QStringLiteral("FBUPFC/"),
+         QStringLiteral("FBUTB1/")},
+        "PFC+TB1", "PFC ..|TB1 ..", "PFC ..|TB1 ..");
+    row("total out of date", demo, {QStringLiteral("FBUTAX2/1200YR")}, "TOTAL", "TOTAL TWD 12480",
+        "TOTAL TWD 12480 NOT UPDATED - ENTER FBUTTL/");
+    row("total worked out again", demo,
+        {QStringLiteral("FBUTAX2/1200YR"), QStringLiteral("FBUFARE/TWD9900"),
+         QStringLiteral("FBUTTL/")},
+        "TOTAL", "TOTAL TWD 12480", "TOTAL TWD 12680");
+}
+
+// Every update the worksheet sends is accepted with "DATA ACCEPTED *" and shows on the screens
+// read next.
+void TestTrainingHost::fareBuildUpdatesChangeTheScreens() {
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, probe);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Session session(scenario);
+    QVERIFY(session.Entry(QStringLiteral("*FB1P1")).startsWith(QLatin1String("<SOM/>*FB1P1")));
+    QCOMPARE(Probe(session, probe), before);
+    for (const QString& entry : entries) {
+        const QString response = session.Entry(entry);
+        QVERIFY2(response.contains(QLatin1String("DATA ACCEPTED *")),
+                 qPrintable(entry + QStringLiteral(": ") + response));
+    }
+    QCOMPARE(Probe(session, probe), after);
+}
+
+void TestTrainingHost::refusedFareBuildUpdateChangesNothing_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("answer");
+    const QString demo = QStringLiteral("demo.json");
+    auto row = [&](const char* name, const char* entry, const char* answer,
+                   const QString& scenario = QString()) {
+        QTest::newRow(name) << (scenario.isEmpty() ? demo : scenario) << QString::fromLatin1(entry)
+                            << QString::fromLatin1(answer);
+    };
+    row("tax slot 21", "FBUTAX21/100YR", "INVALID TAX NUMBER");
+    row("tax slot 0", "FBUTAX0/100YR", "INVALID TAX NUMBER");
+    row("XT is no tax", "FBUTAX1/100XT", "INVALID TAX CODE - XT");
+    row("code beginning with a digit", "FBUTAX1/1005Y", "INVALID TAX CODE - 5Y");
+    row("amount not a number", "FBUTAX1/ABCYR", "INVALID TAX AMOUNT");
+    row("amount wider than its slot", "FBUTAX1/123456789YR", "INVALID TAX AMOUNT");
+    row("good piece before a bad one", "FBUTAX1/100YR+TAX21/5YQ", "INVALID TAX NUMBER");
+    row("unknown segment", "FBUFB7/VLOWHK", "INVALID SEGMENT NUMBER");
+    row("segment field of a surface sector", "FBUNVB3/20MAR", "INVALID SEGMENT NUMBER",
+        QStringLiteral("exchange-addcoll.json"));
+    row("mark on the first row", "FBUX0/X", "INVALID SEGMENT NUMBER");
+    row("mark after the last segment", "FBUX2/X", "INVALID SEGMENT NUMBER");
+    row("mark neither X nor O", "FBUX1/Y", "INVALID STOPOVER INDICATOR");
+    row("no such date", "FBUNVB1/31FEB", "INVALID DATE");
+    row("baggage", "FBUBG1/20KG", "INVALID BAGGAGE ALLOWANCE");
+    row("fare basis with lower-case form", "FBUFB1/V-LOW", "INVALID FARE BASIS");
+    row("designator wider than the field", "FBUTD1/CH25ABCDEF",
+        "FARE BASIS/DESIGNATOR TOO LONG - SEGMENT 1");
+    row("fare without currency", "FBUFARE/9800", "INVALID FARE AMOUNT");
+    row("equivalent wider than its columns", "FBUEQ/TWD12345678901", "INVALID EQUIVALENT AMOUNT");
+    row("rate with a comma", "FBUROE/31,5", "INVALID ROE");
+    row("breakdown of another tax", "FBUTB1/XFSFO", "INVALID TAX BREAKDOWN");
+    row("unknown field", "FBUXX1/A", "CHECK FORMAT");
+    row("total with a value", "FBUTTL/TWD1", "CHECK FORMAT");
+    row("designator with a hyphen", "FBUTD1/CH-25", "INVALID TICKET DESIGNATOR");
+    QTest::newRow("fare calculation beyond 250 characters")
+        << demo << QStringLiteral("FBUFC/") + QStringLiteral("TPE CX HKG 157.88").repeated(15)
+        << QStringLiteral("FARE CALCULATION TOO LONG");
+}
+
+// A refused update answers with the host's reason, changes nothing, and keeps the screen open.
+void TestTrainingHost::refusedFareBuildUpdateChangesNothing() {
+    QFETCH(QString, scenario);
+    QFETCH(QString, entry);
+    QFETCH(QString, answer);
+    Session session(scenario);
+    QVERIFY(session.Entry(QStringLiteral("*FB1P1")).startsWith(QLatin1String("<SOM/>*FB1P1")));
+    const QString taxes = session.Entry(QStringLiteral("*FBTAX"));
+    const QString screen = session.Entry(QStringLiteral("*FB"));
+    const QString response = session.Entry(entry);
+    QCOMPARE(ResponseLines(CleanScreenText(response)).value(0), answer);
+    QVERIFY(!response.contains(QLatin1String("DATA ACCEPTED")));
+    QCOMPARE(session.Entry(QStringLiteral("*FBTAX")), taxes);
+    QCOMPARE(session.Entry(QStringLiteral("*FB")), screen);
+    QCOMPARE(session.Screen(QStringLiteral("*FB1P1")).value(0),
+             QStringLiteral("MANUAL FARES SCREEN ALREADY EXISTS"));
+}
+
+void TestTrainingHost::filingMovesTheManualFareIntoTheBooking_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("fares"); // passengers 1 to 3 of filed fare 1 afterwards
+    QTest::newRow("one passenger")
+        << QStringLiteral("FBF")
+        << QStringList({QStringLiteral("9800"), QStringLiteral("9900"), QStringLiteral("9800")});
+    QTest::newRow("all passengers")
+        << QStringLiteral("FBFALL")
+        << QStringList({QStringLiteral("9900"), QStringLiteral("9900"), QStringLiteral("9900")});
+}
+
+// Filing makes the manual fare the filed fare of the passenger it was built for (or of every
+// passenger of the fare): "*FF" marks the fare "FB" and shows the new amounts, and a new "*FB"
+// starts from what was filed.
+void TestTrainingHost::filingMovesTheManualFareIntoTheBooking() {
+    QFETCH(QString, entry);
+    QFETCH(QStringList, fares);
+    Session session(QStringLiteral("demo.json"));
+    QVERIFY(session.Entry(QStringLiteral("*FB1P2")).startsWith(QLatin1String("<SOM/>*FB1P2")));
+    for (const QString& update :
+         {QStringLiteral("FBUFARE/TWD9900"), QStringLiteral("FBUTAX2/1200YR"),
+          QStringLiteral("FBUBG1/30K"), QStringLiteral("FBUTTL/")})
+        QVERIFY(session.Entry(update).contains(QLatin1String("DATA ACCEPTED *")));
+    QCOMPARE(session.Screen(entry).value(0), QStringLiteral("MANUAL FARE FILED"));
+    QCOMPARE(session.Screen(QStringLiteral("*FBTAX")).value(0),
+             QStringLiteral("NO MANUAL FARE SCREEN ACTIVE"));
+
+    const QStringList list = ResponseLines(session.Entry(QStringLiteral("*FF")));
+    QVERIFY(LineStartingWith(list, QStringLiteral("FB1")).contains(QLatin1String("MANUAL FARE")));
+    QVERIFY(!LineStartingWith(list, QStringLiteral("FQ2")).isEmpty());
+    QStringList shown;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).startsWith(QLatin1String(" P")) && shown.size() < 3)
+            shown << Cols(list.value(i + 1), 10, 18).trimmed();
+    }
+    QCOMPARE(shown, fares);
+
+    for (int passenger = 1; passenger <= 3; ++passenger) {
+        const QString open = QStringLiteral("*FB1P%1").arg(passenger);
+        QVERIFY(session.Entry(open).startsWith(QStringLiteral("<SOM/>") + open));
+        const bool filed = fares.at(passenger - 1) == QLatin1String("9900");
+        QCOMPARE(Probe(session, QStringLiteral("fare")),
+                 QStringLiteral("TWD|%1||").arg(fares.at(passenger - 1)));
+        QCOMPARE(ReadTaxScreen(session.Entry(QStringLiteral("*FBTAX"))).taxes.value(1).second,
+                 filed ? QStringLiteral("1200") : QStringLiteral("1100"));
+        QCOMPARE(Probe(session, QStringLiteral("row 0")).section(u'|', 6, 6),
+                 filed ? QStringLiteral("30K") : QStringLiteral("20K"));
+        QCOMPARE(Probe(session, QStringLiteral("TOTAL")),
+                 filed ? QStringLiteral("TOTAL TWD 12680") : QStringLiteral("TOTAL TWD 12480"));
+        QCOMPARE(session.Screen(QStringLiteral("IR")).value(0),
+                 QStringLiteral("Q7DKZ2/AG TPEOU  3TQ4*AG 08MAR"));
+    }
+}
+
+void TestTrainingHost::filingRefusals_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("updates");
+    QTest::addColumn<QString>("answer");
+    const QString demo = QStringLiteral("demo.json");
+    const QString xfzp = QStringLiteral("exchange-xfzp.json");
+    QTest::newRow("XF without PFC")
+        << xfzp << QStringList() << QStringLiteral("PFC DATA REQUIRED FOR XF TAX");
+    QTest::newRow("ZP without breakdown") << xfzp << QStringList({QStringLiteral("FBUPFC/SFO4.5")})
+                                          << QStringLiteral("ZP BREAKDOWN REQUIRED FOR ZP TAX");
+    QTest::newRow("fare cleared") << demo
+                                  << QStringList(
+                                         {QStringLiteral("FBUFARE/"), QStringLiteral("FBUTTL/")})
+                                  << QStringLiteral("FARE AMOUNT REQUIRED");
+    QTest::newRow("fare basis cleared") << demo << QStringList({QStringLiteral("FBUFB2/")})
+                                        << QStringLiteral("FARE BASIS REQUIRED - SEGMENT 2");
+    QTest::newRow("total out of date") << demo << QStringList({QStringLiteral("FBUFARE/TWD9900")})
+                                       << QStringLiteral("TOTAL NOT UPDATED - ENTER FBUTTL/");
+}
+
+// A manual fare the host cannot file stays open and unfiled.
+void TestTrainingHost::filingRefusals() {
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, updates);
+    QFETCH(QString, answer);
+    Session session(scenario);
+    const QString filed = session.Entry(QStringLiteral("*FF1"));
+    QVERIFY(session.Entry(QStringLiteral("*FB1P1")).startsWith(QLatin1String("<SOM/>*FB1P1")));
+    for (const QString& update : updates)
+        QVERIFY(session.Entry(update).contains(QLatin1String("DATA ACCEPTED *")));
+    const QString response = session.Entry(QStringLiteral("FBF"));
+    QCOMPARE(ResponseLines(CleanScreenText(response)).value(0), answer);
+    QVERIFY(!response.contains(QLatin1String("MANUAL FARE FILED")));
+    QVERIFY(session.Entry(QStringLiteral("*FBTAX")).startsWith(QLatin1String("<SOM/>*FBTAX")));
+    QCOMPARE(session.Entry(QStringLiteral("*FF1")), filed);
+}
+
+void TestTrainingHost::currencyCheck_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("rate"); // US dollars for one unit
+    QTest::newRow("Taiwan") << QStringLiteral("FZS*TW") << QStringLiteral("0.030490");
+    QTest::newRow("Hong Kong") << QStringLiteral("FZS*HK") << QStringLiteral("0.128600");
+    QTest::newRow("Malaysia") << QStringLiteral("FZS*MY") << QStringLiteral("0.224500");
+    QTest::newRow("United States") << QStringLiteral("FZS*US") << QStringLiteral("1.000000");
+}
+
+// The worksheet's currency check reads the characters between "USD" and the next blank as a
+// number.
+void TestTrainingHost::currencyCheck() {
+    QFETCH(QString, entry);
+    QFETCH(QString, rate);
+    Session session(QStringLiteral("demo.json"));
+    const QString response = session.Entry(entry);
+    const qsizetype at = response.indexOf(QLatin1String("USD"));
+    QVERIFY(at >= 0);
+    const qsizetype blank = response.indexOf(u' ', at);
+    QVERIFY(blank > at);
+    const QString number = response.mid(at + 3, blank - at - 3);
+    bool ok = false;
+    number.toDouble(&ok);
+    QVERIFY2(ok, qPrintable(number));
+    QCOMPARE(number, rate);
+}
+
+void TestTrainingHost::exchangeScenariosWorkEndToEnd_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<QStringList>("fares");    // "fare/passenger" listed for the ticket's name
+    QTest::addColumn<QString>("pick");         // the one read (from the passenger menu if none)
+    QTest::addColumn<QString>("collection");   // new fare minus old, when more
+    QTest::addColumn<QString>("refund");       // old fare minus new, when more
+    QTest::addColumn<QStringList>("newTaxes"); // still to collect
+    QTest::addColumn<QStringList>("refunds");  // taxes to refund
+    QTest::addColumn<bool>("issue");           // the fare can be filed and the ticket reissued
+    auto list = [](const char* text) {
+        return QString::fromLatin1(text).split(u',', Qt::SkipEmptyParts);
+    };
+    auto row = [&](const char* name, const char* scenario, const char* ticket, const char* fares,
+                   const char* pick, const char* collection, const char* refund,
+                   const char* newTaxes, const char* refunds, bool issue = true) {
+        QTest::newRow(name) << QString::fromLatin1(scenario) << QString::fromLatin1(ticket)
+                            << list(fares) << QString::fromLatin1(pick)
+                            << QString::fromLatin1(collection) << QString::fromLatin1(refund)
+                            << list(newTaxes) << list(refunds) << issue;
+    };
+    row("demo: adult", "demo.json", "1602401384756", "1/1", "1/1", "900.00", "", "YR 100.00", "");
+    row("demo: adult by card", "demo.json", "1602401384757", "1/2", "1/2", "900.00", "",
+        "YR 100.00", "");
+    row("demo: child, payment screen", "demo.json", "1602401384759", "2/1", "2/1", "670.00", "", "",
+        "");
+    row("even", "exchange-even.json", "6952401470110", "1/1", "1/1", "", "", "", "");
+    row("additional collection", "exchange-addcoll.json", "2972401470210", "1/1", "1/1", "2500.00",
+        "", "YQ 900.00", "");
+    row("tax refund", "exchange-refund.json", "2972401470310", "1/1", "1/1", "", "", "ZR 20.00",
+        "YQ 20.00,XY 10.00");
+    row("equivalent", "exchange-equiv.json", "6952401470410", "1/1", "1/1", "1650.00", "", "", "");
+    // The IT fare counts nothing until the agent types the amount paid.
+    row("IT fare", "exchange-it.json", "2972401470510", "1/1", "1/1", "12500.00", "", "", "");
+    row("name not filed", "exchange-othername.json", "1602401470610", "", "1/1", "400.00", "", "",
+        "");
+    row("passenger in two fares", "exchange-othername.json", "1602401470611", "1/2,2/1", "2/1",
+        "3700.00", "", "", "");
+    row("XF and ZP", "exchange-xfzp.json", "6952401470710", "1/1", "1/1", "2500.00", "",
+        "XF 145.00,ZP 160.00,AY 180.00", "");
+    row("estimate only", "estimate.json", "2322401907715", "1/1", "1/1", "170.00", "", "YQ 30.00",
+        "MY 73.00,D8 4.38", false);
+    row("more than twenty taxes", "exchange-manytax.json", "2972401470810", "1/1", "1/1", "", "",
+        "YQ 500.00", "CN 390.00,YR 800.00");
+}
+
+// Each exchange scenario read as the worksheet reads it (ticket display, filed-fare list,
+// modifiers, payment screen, manual-fare and tax screens, tax comparison) gives the figures it was
+// written for; then the issue's updates, the filing, "R.P" and the end of transaction go through,
+// and the fare filed holds the taxes still to collect.
+void TestTrainingHost::exchangeScenariosWorkEndToEnd() {
+    QFETCH(QString, scenario);
+    QFETCH(QString, ticket);
+    QFETCH(QStringList, fares);
+    QFETCH(QString, pick);
+    QFETCH(QString, collection);
+    QFETCH(QString, refund);
+    QFETCH(QStringList, newTaxes);
+    QFETCH(QStringList, refunds);
+    QFETCH(bool, issue);
+    Session session(scenario);
+
+    // The old ticket.
+    const QStringList display = session.Screen(QStringLiteral("*TE/") + ticket);
+    const QString name = ColsFrom(display.value(0), 32).trimmed();
+    const QString fareRow = LineStartingWith(display, QStringLiteral("FARE "));
+    const QString equivRow = display.value(display.indexOf(fareRow) + 2);
+    const bool equivalent = equivRow.startsWith(QLatin1String("EQUIV "));
+    const QString oldCurrency = equivalent ? Cols(equivRow, 7, 9).trimmed()
+                                : Cols(fareRow, 6, 8).trimmed().isEmpty()
+                                    ? Cols(display.value(display.indexOf(fareRow) + 1), 7, 9)
+                                    : Cols(fareRow, 6, 8).trimmed();
+    const qint64 oldFare =
+        Cents(equivalent ? Cols(equivRow, 10, 18).trimmed() : Cols(fareRow, 9, 17).trimmed());
+    const TaxList original = ReadTaxes(display);
+    QVERIFY(!original.isEmpty());
+
+    // The filed fares of the passenger.
+    QStringList listed;
+    for (const FiledFareItem& item : ReadFiledFareList(session.Entry(QStringLiteral("*FF")))) {
+        if (item.name == name)
+            listed << item.fare + u'/' + item.passenger;
+    }
+    QCOMPARE(listed, fares);
+    const QString fare = pick.section(u'/', 0, 0);
+    const QString passenger = pick.section(u'/', 1, 1);
+
+    const QString modifiers = ReadModifierText(session.Entry(QStringLiteral("*FF") + fare));
+    QVERIFY(!modifiers.isEmpty());
+    if (modifiers.split(u'/').first().startsWith(QLatin1String("FMR"))) {
+        QVERIFY(session.Entry(QStringLiteral("*MR%1/1").arg(fare))
+                    .startsWith(QLatin1String("<SOM/>*MR")));
+    }
+    const QString open = QStringLiteral("*FB%1P%2").arg(fare, passenger);
+    const QString screen = session.Entry(open);
+    QVERIFY(screen.startsWith(QStringLiteral("<SOM/>") + open));
+    const ManualFare manualFare = ReadManualFareScreen(screen);
+    QVERIFY(manualFare.rows.size() >= 2);
+    QVERIFY(manualFare.rows.last().destination);
+    QVERIFY(!manualFare.roe.isEmpty());
+    const TaxScreen taxScreen = ReadTaxScreen(session.Entry(QStringLiteral("*FBTAX")));
+
+    // Fare difference in the currency the old ticket was paid in.
+    const qint64 newFare = oldCurrency == taxScreen.fareCurrency    ? Cents(taxScreen.fare)
+                           : oldCurrency == taxScreen.equivCurrency ? Cents(taxScreen.equiv)
+                                                                    : 0;
+    QCOMPARE(newFare > oldFare ? Money(newFare - oldFare) : QString(), collection);
+    QCOMPARE(oldFare > newFare ? Money(oldFare - newFare) : QString(), refund);
+
+    // Tax comparison: what is still to collect stays, what was paid in excess is refunded.
+    TaxList remaining = taxScreen.taxes;
+    QStringList refunded;
+    for (const auto& [code, amount] : original) {
+        bool matched = false;
+        for (auto& [newCode, newAmount] : remaining) {
+            if (newCode != code)
+                continue;
+            matched = true;
+            const qint64 was = Cents(amount);
+            const qint64 is = Cents(newAmount);
+            if (was > is)
+                refunded << code + u' ' + Money(was - is);
+            if (was >= is)
+                newCode.clear();
+            else
+                newAmount = Money(is - was);
+        }
+        if (!matched)
+            refunded << code + u' ' + Money(Cents(amount));
+    }
+    QStringList collect;
+    for (const auto& [code, amount] : remaining) {
+        if (!code.isEmpty())
+            collect << code + u' ' + Money(Cents(amount));
+    }
+    QCOMPARE(collect, newTaxes);
+    QCOMPARE(refunded, refunds);
+    if (!issue)
+        return;
+
+    // Issue: the manual fare takes what the worksheet files, then it is filed and the
+    // transaction ended.
+    QStringList entries{ClearAllTaxes()};
+    QStringList pieces;
+    for (qsizetype i = 0; i < collect.size(); ++i)
+        pieces << QStringLiteral("TAX%1/%2%3")
+                      .arg(i + 1)
+                      .arg(collect.at(i).section(u' ', 1), collect.at(i).section(u' ', 0, 0));
+    if (!pieces.isEmpty())
+        entries << QStringLiteral("FBU") + pieces.join(u'+');
+    entries << QStringLiteral("FBUFC/") +
+                   manualFare.fareCalc.section(QStringLiteral("END ROE"), 0, 0)
+            << QStringLiteral("FBUROE/") + manualFare.roe;
+    const bool xf = newTaxes.join(u',').contains(QLatin1String("XF "));
+    const bool zp = newTaxes.join(u',').contains(QLatin1String("ZP "));
+    if (xf || zp)
+        QVERIFY(session.Entry(QStringLiteral("FZS*TW")).contains(QLatin1String("USD0.")));
+    if (xf)
+        entries << QStringLiteral("FBUPFC/SFO4.5");
+    if (zp)
+        entries << QStringLiteral("FBUTB1/ZPSFO");
+    entries << QStringLiteral("FBUTTL/");
+    for (const QString& entry : entries) {
+        const QString response = session.Entry(entry);
+        QVERIFY2(response.contains(QLatin1String("DATA ACCEPTED *")),
+                 qPrintable(entry + QStringLiteral(": ") + response));
+    }
+    QVERIFY(session.Entry(QStringLiteral("FBF")).contains(QLatin1String("MANUAL FARE FILED")));
+    QCOMPARE(session.Screen(QStringLiteral("R.P")).value(0), QStringLiteral("RECEIVED FROM - P"));
+    const QString ended = session.conversation.EndTransaction();
+    QCOMPARE(session.Sent(QStringLiteral("ER")), 1);
+    QCOMPARE(ResponseLines(ended).value(0).mid(6, 1), QStringLiteral("/"));
+
+    QVERIFY(session.Entry(QStringLiteral("*FF") + fare).startsWith(QStringLiteral("FB") + fare));
+    QVERIFY(session.Entry(open).startsWith(QStringLiteral("<SOM/>") + open));
+    QStringList filed;
+    for (const auto& [code, amount] : ReadTaxScreen(session.Entry(QStringLiteral("*FBTAX"))).taxes)
+        filed << code + u' ' + Money(Cents(amount));
+    QCOMPARE(filed, newTaxes);
+    QCOMPARE(ReadManualFareScreen(session.Entry(QStringLiteral("*FB"))).fareCalc,
+             manualFare.fareCalc);
 }
 
 QTEST_GUILESS_MAIN(TestTrainingHost)

@@ -8,14 +8,61 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
-const QStringList kShippedScenarios = {
-    QStringLiteral("demo.json"),     QStringLiteral("single.json"),
-    QStringLiteral("estimate.json"), QStringLiteral("conjunction.json"),
-    QStringLiteral("long.json"),     QStringLiteral("nopnr.json"),
-    QStringLiteral("infant.json"),   QStringLiteral("tenseg.json"),
-    QStringLiteral("signedout.json")};
+const QStringList kShippedScenarios = {QStringLiteral("demo.json"),
+                                       QStringLiteral("single.json"),
+                                       QStringLiteral("estimate.json"),
+                                       QStringLiteral("conjunction.json"),
+                                       QStringLiteral("long.json"),
+                                       QStringLiteral("nopnr.json"),
+                                       QStringLiteral("infant.json"),
+                                       QStringLiteral("tenseg.json"),
+                                       QStringLiteral("signedout.json"),
+                                       QStringLiteral("norloc.json"),
+                                       QStringLiteral("exchange-even.json"),
+                                       QStringLiteral("exchange-addcoll.json"),
+                                       QStringLiteral("exchange-refund.json"),
+                                       QStringLiteral("exchange-equiv.json"),
+                                       QStringLiteral("exchange-it.json"),
+                                       QStringLiteral("exchange-othername.json"),
+                                       QStringLiteral("exchange-xfzp.json"),
+                                       QStringLiteral("exchange-manytax.json")};
+
+// The parts of a one-passenger booking with one filed fare, each a piece of JSON, so that a test
+// can spoil one of them.
+struct FareParts {
+    QByteArray passengers = R"([{"number":1,"name":"WU/JIAHAO MR"}])";
+    QByteArray segments =
+        R"([{"segment":1,"fareBasis":"KLOWTW"},{"segment":2,"fareBasis":"KLOWTW"}])";
+    QByteArray modifiers = "FCASH/Z0";
+    QByteArray more; // further fields of the filed fare, each followed by a comma
+    QByteArray fareCalc = "TPE BR BKK 180.44BR TPE 180.44NUC360.88END ROE31.035";
+    QByteArray taxScreen =
+        R"({"fare":{"currency":"TWD","amount":"11200"},"taxes":[{"code":"TW","amount":"500"}]})";
+    QByteArray otherFares; // further filed fares, each preceded by a comma
+};
+
+QByteArray FareScenario(const std::function<void(FareParts&)>& change) {
+    FareParts p;
+    change(p);
+    return QByteArray(R"({"title":"T","pnr":{"recordLocator":"Q7DKZ2",
+        "passengers":[{"name":"WU/JIAHAO MR"},{"name":"CHRISTODOULOPOULOS/ALEXANDRA MS"}],
+        "segments":[{"carrier":"BR","flight":"205","class":"K","date":"TODAY+3","board":"TPE",
+                     "off":"BKK","departure":"0720","arrival":"1000"},
+                    {"carrier":"BR","flight":"206","class":"K","date":"TODAY+9","board":"BKK",
+                     "off":"TPE","departure":"1120","arrival":"1600"}],
+        "filedFares":[{"number":1,"passengers":)") +
+           p.passengers + R"(,"modifiers":")" + p.modifiers + R"(",)" + p.more + R"("segments":)" +
+           p.segments + R"(,"fareCalc":")" + p.fareCalc + R"(","taxScreen":)" + p.taxScreen + "}" +
+           p.otherFares + "]}}";
+}
+
+QJsonObject FareScenarioJson(const std::function<void(FareParts&)>& change) {
+    return QJsonDocument::fromJson(FareScenario(change)).object();
+}
 
 QStringList AllScenarios() {
     QStringList names = kShippedScenarios;
@@ -26,71 +73,6 @@ QStringList AllScenarios() {
             names.append(name);
     }
     return names;
-}
-
-using TaxList = QList<QPair<QString, QString>>;
-
-// The taxes of a ticket display read as the exchange worksheet reads them: the three boxes of
-// the fare row and, when a box holds "XT", the taxes itemised after "XT " in the fare
-// calculation (its first row and up to five further rows of full width).
-TaxList ReadTaxes(const QStringList& lines) {
-    TaxList taxes;
-    bool xt = false;
-    QString currency;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (line.startsWith(QLatin1String("FARE "))) {
-            currency = Cols(line, 6, 8).trimmed();
-            const QString equiv = lines.value(i + 2);
-            if (equiv.startsWith(QLatin1String("EQUIV ")))
-                currency = Cols(equiv, 7, 9).trimmed();
-            if (currency.isEmpty())
-                currency = Cols(lines.value(i + 1), 7, 9);
-            const int boxes[][3] = {{23, 30, 31}, {38, 45, 46}, {53, 60, 61}};
-            for (const auto& box : boxes) {
-                const QString code = Cols(line, box[2], box[2] + 1);
-                if (code == QLatin1String("XT"))
-                    xt = true;
-                else if (!code.trimmed().isEmpty())
-                    taxes.append({code, Cols(line, box[0], box[1]).trimmed()});
-            }
-            continue;
-        }
-        if (!xt ||
-            !(line.contains(QLatin1String("END ROE")) || line.contains(QLatin1String(" XT "))))
-            continue;
-        QString calc = line.left(51);
-        for (qsizetype j = i + 1; j < lines.size() && j <= i + 5; ++j) {
-            if (lines.at(j).size() != 64 || lines.at(j).startsWith(QLatin1String("RLOC")))
-                break;
-            calc += lines.at(j).left(51);
-        }
-        const qsizetype at = calc.indexOf(QLatin1String("XT "));
-        if (at < 0)
-            continue;
-        const QString items = calc.mid(at + 3).trimmed();
-        if (!items.isEmpty() && items.at(0).isDigit()) {
-            QString amount;
-            for (qsizetype k = 0; k < items.size() && items.at(k) != u' ';) {
-                if (items.at(k).isDigit() || items.at(k) == u'.') {
-                    amount += items.at(k++);
-                } else {
-                    taxes.append({items.mid(k, 2), amount});
-                    amount.clear();
-                    k += 2;
-                }
-            }
-        } else {
-            for (const QString& item : items.split(u' ', Qt::SkipEmptyParts)) {
-                if (item.startsWith(QLatin1String("PD")))
-                    taxes.append({item.right(2), item.mid(2, item.size() - 4)});
-                else if (item.left(3) == currency)
-                    taxes.append({item.right(2), item.mid(3, item.size() - 5)});
-            }
-        }
-        break;
-    }
-    return taxes;
 }
 
 // A coupon of the scenario file as the display must show it: board and off points, status.
@@ -145,6 +127,14 @@ class TestTrainingScreens : public QObject {
     void pagesJoinBackThroughTheConversation_data();
     void pagesJoinBackThroughTheConversation();
     void longDisplayIsPaged();
+    void filedFareListColumns();
+    void modifierRowsReadBackWhole_data();
+    void modifierRowsReadBackWhole();
+    void paymentScreenColumns();
+    void manualFareScreenColumns_data();
+    void manualFareScreenColumns();
+    void taxScreenColumns_data();
+    void taxScreenColumns();
 };
 
 void TestTrainingScreens::shippedScenariosLoad_data() {
@@ -211,6 +201,85 @@ void TestTrainingScreens::unusableScenarioFilesAreRefused_data() {
            "coupons":[{"carrier":"BR","flight":"1","class":"K","date":"TODAY",
                   "board":"TPE","off":"BKK","time":"0720","fareBasis":"K"}]}]})")
         << QStringLiteral("the total");
+    // Filed fares.
+    const auto fare = [](const char* name, const char* expected,
+                         const std::function<void(FareParts&)>& change) {
+        QTest::newRow(name) << FareScenario(change) << QString::fromLatin1(expected);
+    };
+    fare("filed fare: passenger not in the booking",
+         "\"LEE/ANNA MS\" is not a passenger of the PNR",
+         [](FareParts& p) { p.passengers = R"([{"number":1,"name":"LEE/ANNA MS"}])"; });
+    fare("filed fare: passenger number used twice", "passenger number 1 is used twice",
+         [](FareParts& p) {
+             p.passengers =
+                 R"([{"number":1,"name":"WU/JIAHAO MR"},{"number":1,"name":"WU/JIAHAO MR"}])";
+         });
+    // With text in columns 49-63 the worksheet reads the name only up to column 31.
+    fare("filed fare: name too wide beside its text", "beside a \"text\"", [](FareParts& p) {
+        p.passengers = R"([{"number":1,"name":"CHRISTODOULOPOULOS/ALEXANDRA MS","text":"ADT"}])";
+    });
+    fare("filed fare: FMR without a payment screen", "(FMR) but \"payment\" is missing",
+         [](FareParts& p) { p.modifiers = "FMR/Z0"; });
+    fare("filed fare: journey with a gap", "does not continue from the off point BKK",
+         [](FareParts& p) {
+             p.segments = R"([{"segment":1,"fareBasis":"KLOWTW"},
+                 {"segment":2,"board":"HKT","fareBasis":"KLOWTW"}])";
+         });
+    fare("filed fare: destination elsewhere", "\"destination\" HKG is not the off point TPE",
+         [](FareParts& p) { p.more = R"("destination":"HKG",)"; });
+    fare("filed fare: segment number of two digits", "\"segment\" must be the segment number",
+         [](FareParts& p) {
+             p.segments = R"([{"segment":10,"carrier":"BR","flight":"205","class":"K",
+                 "date":"TODAY+3","board":"TPE","off":"TPE","time":"0720","fareBasis":"K"}])";
+         });
+    fare("filed fare: fare basis and designator too wide", "wider than their 15 columns",
+         [](FareParts& p) {
+             p.segments = R"([{"segment":1,"fareBasis":"KLOWTWAPEX","designator":"CH25X"},
+                 {"segment":2,"fareBasis":"KLOWTW"}])";
+         });
+    fare("filed fare: fare calculation without rate", "\"fareCalc\" must end with \"END ROE\"",
+         [](FareParts& p) { p.fareCalc = "TPE BR BKK 180.44BR TPE 180.44NUC360.88"; });
+    fare("filed fare: no tax screen", "\"taxScreen\" is missing",
+         [](FareParts& p) { p.taxScreen = "null"; });
+    fare("filed fare: fare wider than its columns", "\"amount\" is not in the form",
+         [](FareParts& p) {
+             p.taxScreen = R"({"fare":{"currency":"IDR","amount":"1234567.89"},"taxes":[]})";
+         });
+    fare("filed fare: XT as a tax", "XT is the sum of itemised taxes", [](FareParts& p) {
+        p.taxScreen = R"({"fare":{"currency":"TWD","amount":"1"},
+            "taxes":[{"code":"XT","amount":"500"}]})";
+    });
+    fare("filed fare: more taxes than slots", "the tax screen has 20 slots, not 21",
+         [](FareParts& p) {
+             QByteArray taxes;
+             for (int i = 0; i < 21; ++i)
+                 taxes += QByteArray(i ? "," : "") + R"({"code":"A)" + QByteArray::number(i % 10) +
+                          R"(","amount":"1"})";
+             p.taxScreen = R"({"fare":{"currency":"TWD","amount":"1"},"taxes":[)" + taxes + "]}";
+         });
+    fare("filed fare: total wider than its columns", "the total 1000000001 is wider",
+         [](FareParts& p) {
+             p.taxScreen = R"({"fare":{"currency":"TWD","amount":"999999999"},
+                 "taxes":[{"code":"TW","amount":"1"},{"code":"YQ","amount":"1"}]})";
+         });
+    fare("filed fare: number used twice", "filed fare 2: number 1 is used twice", [](FareParts& p) {
+        p.otherFares = R"(,{"number":1,"passengers":[{"name":"WU/JIAHAO MR"}],
+                 "segments":[{"segment":1,"fareBasis":"K"}],"fareCalc":"X END ROE1",
+                 "taxScreen":{"fare":{"currency":"TWD","amount":"1"}}})";
+    });
+    // The display's reader takes six rows of fare calculation: a long calculation and twenty
+    // taxes itemised after XT do not fit there.
+    QByteArray manyTaxes;
+    for (int i = 0; i < 22; ++i)
+        manyTaxes += QByteArray(i ? "," : "") + R"({"code":"A)" + QByteArray::number(i % 10) +
+                     R"(","amount":"100.25"})";
+    QTest::newRow("ticket: itemised taxes beyond the rows read")
+        << QByteArray(R"({"title":"T","tickets":[{"number":"2972401118823","name":"A/B",
+           "issued":"TODAY","fare":{"currency":"TWD","amount":"1"},"taxes":[)") +
+               manyTaxes + R"(],"fareCalc":")" + QByteArray("TPE BR BKK 180.44").repeated(9) +
+               R"(END ROE1","coupons":[{"carrier":"BR","flight":"1","class":"K","date":"TODAY",
+                  "board":"TPE","off":"BKK","time":"0720","fareBasis":"K"}]}]})"
+        << QStringLiteral("the 6 rows a display is read from");
 }
 
 void TestTrainingScreens::unusableScenarioFilesAreRefused() {
@@ -535,6 +604,267 @@ void TestTrainingScreens::longDisplayIsPaged() {
     tenseg.Entry(QStringLiteral("*R"));
     tenseg.Entry(QStringLiteral("*TE/2322401220410"));
     QCOMPARE(tenseg.Sent(QStringLiteral("MD")), 2);
+}
+
+// The "*FF" list as the exchange worksheet reads it: the fare number from the third column of the
+// "FQ" row, passengers from rows beginning " P", each name from column 6 up to column 48, or up
+// to column 31 when the row has text in columns 49-63.
+void TestTrainingScreens::filedFareListColumns() {
+    Session demo(QStringLiteral("demo.json"));
+    const QString response = demo.Entry(QStringLiteral("*FF"));
+    const QStringList raw = ResponseLines(response);
+    QStringList fareRows;
+    for (const QString& line : raw) {
+        if (line.startsWith(QLatin1String("FQ")) || line.startsWith(QLatin1String("FB")))
+            fareRows << line.left(3);
+        if (line.startsWith(QLatin1String(" P"))) {
+            // Full width, so that columns 49-63 are there to read and no tag cuts the name.
+            QCOMPARE(line.size(), 64);
+            QVERIFY(!line.contains(u'<'));
+        }
+    }
+    QCOMPARE(fareRows, QStringList({QStringLiteral("FQ1"), QStringLiteral("FQ2")}));
+    const QString child = LineStartingWith(raw, QStringLiteral(" P1  LIN/CHENGEN"));
+    QCOMPARE(Cols(child, 1, 5), QStringLiteral(" P1  "));
+    QCOMPARE(Cols(child, 6, 31).trimmed(), QStringLiteral("LIN/CHENGEN MSTR"));
+    QCOMPARE(Cols(child, 32, 48).trimmed(), QString());
+    QCOMPARE(Cols(child, 49, 63).trimmed(), QStringLiteral("CNN"));
+    // Under each passenger the fare as priced for them: fare, taxes and total.
+    const QString amounts = CleanScreenText(raw.value(raw.indexOf(child) + 1));
+    QCOMPARE(Cols(amounts, 6, 8), QStringLiteral("TWD"));
+    QCOMPARE(Cols(amounts, 10, 18), QStringLiteral("     7350"));
+    QCOMPARE(Cols(amounts, 41, 48), QStringLiteral("    2580"));
+    QCOMPARE(Cols(amounts, 54, 62), QStringLiteral("     9930"));
+    QCOMPARE(raw.last(), QStringLiteral("<SOM/>"));
+
+    auto listed = [](const QString& text) {
+        QStringList items;
+        for (const FiledFareItem& item : ReadFiledFareList(text))
+            items << item.fare + u'/' + item.passenger + u' ' + item.name;
+        return items;
+    };
+    QCOMPARE(listed(response),
+             QStringList(
+                 {QStringLiteral("1/1 CHEN/MEIHUA MS"), QStringLiteral("1/2 LIN/CHIHHAO MR"),
+                  QStringLiteral("1/3 LIN/YUTING MISS"), QStringLiteral("2/1 LIN/CHENGEN MSTR")}));
+    // The passenger menu's caption (fare, " - ", passenger text) from its tenth character is the
+    // passenger as listed.
+    const FiledFareItem last = ReadFiledFareList(response).last();
+    QCOMPARE(QString(last.fare + QStringLiteral(" - ") + last.text).mid(9).trimmed(),
+             QStringLiteral("LIN/CHENGEN MSTR"));
+
+    // "*FF" and a number: that fare alone, with its modifiers.
+    const QString second = demo.Entry(QStringLiteral("*FF2"));
+    QCOMPARE(listed(second), QStringList({QStringLiteral("2/1 LIN/CHENGEN MSTR")}));
+    QCOMPARE(ReadModifierText(second), QStringLiteral("FMR/Z0/EBNONREF*EBVALID ON CX ONLY"));
+    QCOMPARE(ReadModifierText(demo.Entry(QStringLiteral("*FF1"))),
+             QStringLiteral("FCASH/Z0/EBNONREF*EBVALID ON CX ONLY/NR"));
+
+    // Every passenger with text: the names still read whole; one passenger in two fares, the
+    // second filed by hand.
+    Session other(QStringLiteral("exchange-othername.json"));
+    const QStringList otherRows = ResponseLines(other.Entry(QStringLiteral("*FF")));
+    QVERIFY(!LineStartingWith(otherRows, QStringLiteral("FQ1 ")).isEmpty());
+    QVERIFY(!LineStartingWith(otherRows, QStringLiteral("FB2 ")).isEmpty());
+    QCOMPARE(
+        listed(other.Entry(QStringLiteral("*FF"))),
+        QStringList({QStringLiteral("1/1 HUANG/JIAYI MS"), QStringLiteral("1/2 HUANG/WEIMIN MR"),
+                     QStringLiteral("2/1 HUANG/WEIMIN MR")}));
+}
+
+void TestTrainingScreens::modifierRowsReadBackWhole_data() {
+    QTest::addColumn<QString>("modifiers");
+    QTest::newRow("one row") << QStringLiteral("FCASH/Z0/NR");
+    // Long texts over several rows; shifting the words moves blanks onto and around the row
+    // ends, where a reader that trims each row would lose them.
+    const QString words = QStringLiteral("EBNONREF*EBVALID ON CX ONLY*EBCHG FEE TWD 1500 APPLY "
+                                         "BEFORE DEPARTURE*EBNO SHOW FEE TWD 3000/Z0/NR/TCTW25");
+    for (int shift = 1; shift <= 6; ++shift) {
+        QTest::addRow("blanks near the row end, shift %d", shift)
+            << QStringLiteral("FCASH/") + QString(shift, u'X') + u'/' + words;
+    }
+    QTest::newRow("no blank at all") << QStringLiteral("TC") + QString(130, u'A');
+}
+
+// The ticketing modifiers run over as many rows as they need and read back exactly.
+void TestTrainingScreens::modifierRowsReadBackWhole() {
+    QFETCH(QString, modifiers);
+    Session session(FareScenarioJson([&](FareParts& p) { p.modifiers = modifiers.toLatin1(); }));
+    const QString response = session.Entry(QStringLiteral("*FF1"));
+    QCOMPARE(ReadModifierText(response), modifiers);
+    for (const QString& line : ResponseLines(CleanScreenText(response)))
+        QVERIFY(line.size() <= 64);
+}
+
+// The payment screen: the start tag and the amount receivable first, then three form-of-payment
+// fields " /F" with the form of payment from column 5, filled with dots.
+void TestTrainingScreens::paymentScreenColumns() {
+    Session session(QStringLiteral("demo.json"));
+    const QString response = session.Entry(QStringLiteral("*MR2/1"));
+    QVERIFY(response.startsWith(QLatin1String("<SOM/>*MR TOTAL AMOUNT RECEIVABLE")));
+    const QStringList lines =
+        ResponseLines(QString(response).remove(QStringLiteral("<CARRIAGE_RETURN/>")));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0).mid(6).simplified(),
+             QStringLiteral("*MR TOTAL AMOUNT RECEIVABLE TWD 9930"));
+    QStringList fops; // as the worksheet names them
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QString& line = lines.at(n);
+        QCOMPARE(Cols(line, 1, 3), QStringLiteral(" /F"));
+        QCOMPARE(line.size(), 63);
+        QString value = line.mid(4);
+        while (value.endsWith(u'.'))
+            value.chop(1);
+        if (!value.isEmpty())
+            fops << QStringLiteral("FOP%1=%2").arg(n).arg(value.trimmed());
+    }
+    QCOMPARE(fops, QStringList({QStringLiteral("FOP1=CASH")}));
+}
+
+void TestTrainingScreens::manualFareScreenColumns_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("entry");
+    // Per row: mark | columns 3-29 | fare basis | designator | NVB | NVA | baggage | number.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("fareCalc");
+    auto rows = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* r : list)
+            out << QString::fromLatin1(r);
+        return out;
+    };
+    QTest::newRow("surface sector")
+        << QStringLiteral("exchange-addcoll.json") << QStringLiteral("*FB1P1")
+        << rows({" |TPE CI 753 B 18MAR  0840 OK|BLOWTW||18MAR|18MAR|30K|1",
+                 " |SIN        ARNK||||||",
+                 " |KUL CI 722 B 25MAR  1250 OK|BLOWTW||25MAR|25MAR|30K|2", " |TPE||||||"})
+        << QStringLiteral("TPE CI SIN 288.38/-KUL CI TPE 288.38NUC576.76END ROE31.035");
+    QTest::newRow("ticket designator")
+        << QStringLiteral("demo.json") << QStringLiteral("*FB2P1")
+        << rows({" |TPE CX 465 V 24MAR  1545 OK|VLOWHK|CH25|24MAR|24MAR|20K|1",
+                 " |HKG CX 408 V 03APR  2015 OK|VLOWHK|CH25|03APR|03APR|20K|2", " |TPE||||||"})
+        << QStringLiteral("TPE CX HKG 118.41CX TPE 118.41NUC236.82END ROE31.035");
+    QTest::newRow("connection and a four-digit flight")
+        << QStringLiteral("exchange-xfzp.json") << QStringLiteral("*FB1P1")
+        << rows({" |TPE BR  18 L 20MAR  2340 OK|LLOWTW||20MAR|20MAR|2PC|1",
+                 "X|SFO UA1534 L 21MAR  0905 OK|LLOWTW||21MAR|21MAR|2PC|2", " |LAS||||||"})
+        << QStringLiteral("TPE BR X/SFO UA LAS 757.21NUC757.21END ROE31.035");
+    QTest::newRow("dates not set")
+        << QStringLiteral("exchange-othername.json") << QStringLiteral("*FB2P1")
+        << rows({" |TPE CX 463 V 14MAR  0800 OK|VFLXHK||||30K|1",
+                 " |HKG CX 420 V 19MAR  1830 OK|VFLXHK||||30K|2", " |TPE||||||"})
+        << QStringLiteral("TPE CX HKG 203.00CX TPE 203.00NUC406.00END ROE31.035");
+    QTest::newRow("segment sold HS")
+        << QStringLiteral("estimate.json") << QStringLiteral("*FB1P1")
+        << rows({" |TPE MH 367 M 16MAR  1245 HS|MOWMY||16MAR|16MAR|30K|1", " |KUL||||||"})
+        << QStringLiteral("TPE MH KUL 399.50NUC399.50END ROE4.305556");
+}
+
+// The manual-fare screen at the columns the worksheet reads: the entry first, then the segment
+// header, segment rows of full width (X mark in column 1, the segment in 3-29, fare basis and
+// designator in 31-45, NVB 47-51, NVA 53-57, baggage 59-61, segment number in 64, ".." for a
+// field not set), ARNK in columns 14-17 of a surface row, the final destination as the first row
+// that ends early, "FC" and the calculation, ended by the endorsement box and the prompt.
+void TestTrainingScreens::manualFareScreenColumns() {
+    QFETCH(QString, scenario);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, fareCalc);
+    static const QString marker = QStringLiteral("<CARRIAGE_RETURN/>");
+    Session session(scenario);
+    const QString response = session.Entry(entry);
+    QVERIFY2(response.startsWith(QStringLiteral("<SOM/>") + entry + marker), qPrintable(response));
+    const QStringList raw = ResponseLines(response);
+    const qsizetype header = raw.indexOf(LineStartingWith(raw, QStringLiteral("X CTY")));
+    QVERIFY(header > 0);
+    QCOMPARE(raw.at(header).left(29), QStringLiteral("X CTY CX FLT CL DATE  TIME ST"));
+
+    const ManualFare fare = ReadManualFareScreen(response);
+    QStringList read;
+    for (const FareRow& row : fare.rows)
+        read << row.Joined();
+    QCOMPARE(read, rows);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString& row = raw.at(header + 1 + i);
+        const FareRow& r = fare.rows.at(i);
+        // Rows of a flight fill the screen; the destination and surface rows end early.
+        QCOMPARE(row.contains(marker), r.destination || r.surface);
+        if (r.destination || r.surface)
+            continue;
+        QCOMPARE(row.size(), 64);
+        const int fields[][2] = {{47, 51}, {53, 57}, {59, 61}};
+        for (const auto& f : fields) {
+            if (Cols(row, f[0], f[1]).trimmed().isEmpty() || Cols(row, f[0], f[1]).contains(u'.'))
+                QCOMPARE(Cols(row, f[0], f[0] + 1), QStringLiteral(".."));
+        }
+    }
+    QCOMPARE(raw.at(header + 1 + rows.size()), QStringLiteral("FC") + marker);
+    QCOMPARE(fare.fareCalc, fareCalc);
+    QCOMPARE(fare.roe, fareCalc.section(QStringLiteral("END ROE"), 1));
+    QVERIFY(LineStartingWith(raw, QStringLiteral("ENDORSEMENTS<SOM/>")).size() > 18);
+    QCOMPARE(raw.last(), QStringLiteral("<SOM/>"));
+}
+
+void TestTrainingScreens::taxScreenColumns_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("fare");      // currency|amount|equivalent currency|amount
+    QTest::addColumn<QStringList>("taxes"); // "CODE amount" per slot in use
+    auto taxes = [](const QString& text) { return text.split(u','); };
+    QTest::newRow("no equivalent") << QStringLiteral("demo.json") << QStringLiteral("TWD|9800||")
+                                   << taxes(QStringLiteral("TW 500,YR 1100,HK 490,G3 225,I5 365"));
+    QTest::newRow("equivalent") << QStringLiteral("exchange-equiv.json")
+                                << QStringLiteral("USD|330.00|TWD|10750")
+                                << taxes(QStringLiteral("TW 500,YQ 3400,US 1200"));
+    QTest::newRow("every slot used")
+        << QStringLiteral("exchange-manytax.json") << QStringLiteral("TWD|58600||")
+        << taxes(QStringLiteral("TW 500,YQ 6900,HK 490,G3 225,I5 365,SG 1020,L7 190,OP 130,"
+                                "MY 260,D8 40,TS 270,E7 40,G8 60,SW 530,OI 290,BP 310,LI 240,"
+                                "JC 390,D5 260,IN 410"));
+    QTest::newRow("amounts with decimals")
+        << QStringLiteral("estimate.json") << QStringLiteral("MYR|1720.00||")
+        << taxes(QStringLiteral("TW 70.00,YQ 150.00"));
+}
+
+// The tax screen: the fare row (currency 6-8, amount 10-18, equivalent currency 23-25 or "..."
+// when there is none, equivalent amount 27-35), the "TAX " row and five rows of four slots
+// (amounts 8-15, 23-30, 38-45, 53-60, codes 17-18, 32-33, 47-48, 62-63; ".." for a free slot).
+void TestTrainingScreens::taxScreenColumns() {
+    QFETCH(QString, scenario);
+    QFETCH(QString, fare);
+    QFETCH(QStringList, taxes);
+    Session session(scenario);
+    QVERIFY(session.Entry(QStringLiteral("*FB1P1")).startsWith(QLatin1String("<SOM/>*FB1P1")));
+    const QString response = session.Entry(QStringLiteral("*FBTAX"));
+    const QStringList raw = ResponseLines(response);
+    const QString fareRow = CleanScreenText(LineStartingWith(raw, QStringLiteral("FARE ")));
+    const QStringList f = fare.split(u'|');
+    QCOMPARE(Cols(fareRow, 6, 8), f.at(0));
+    QCOMPARE(Cols(fareRow, 10, 18), f.at(1).rightJustified(9));
+    QCOMPARE(Cols(fareRow, 23, 25), f.at(2).isEmpty() ? QStringLiteral("...") : f.at(2));
+    if (!f.at(2).isEmpty())
+        QCOMPARE(Cols(fareRow, 27, 35), f.at(3).rightJustified(9));
+
+    const qsizetype header = raw.indexOf(LineStartingWith(raw, QStringLiteral("TAX ")));
+    QVERIFY(header > raw.indexOf(LineStartingWith(raw, QStringLiteral("FARE "))));
+    for (int slot = 0; slot < 20; ++slot) {
+        const QString& row = raw.at(header + 1 + slot / 4);
+        QCOMPARE(row.size(), 64);
+        const int c = slot % 4;
+        const QStringList tax = taxes.value(slot).split(u' ');
+        QCOMPARE(Cols(row, 17 + 15 * c, 18 + 15 * c),
+                 slot < taxes.size() ? tax.at(0) : QStringLiteral(".."));
+        QCOMPARE(Cols(row, 8 + 15 * c, 15 + 15 * c).trimmed(),
+                 slot < taxes.size() ? tax.at(1) : QStringLiteral(".."));
+    }
+    const TaxScreen screen = ReadTaxScreen(response);
+    QCOMPARE(screen.fareCurrency + u'|' + screen.fare + u'|' + screen.equivCurrency + u'|' +
+                 screen.equiv,
+             fare);
+    QStringList read;
+    for (const auto& [code, amount] : screen.taxes)
+        read << code + u' ' + amount;
+    QCOMPARE(read, taxes);
+    QCOMPARE(raw.last(), QStringLiteral("<SOM/>"));
 }
 
 QTEST_GUILESS_MAIN(TestTrainingScreens)

@@ -1,0 +1,43 @@
+#include "exchange/TaxComparison.h"
+
+#include "app/shell/Amount.h"
+
+TaxComparison CompareTaxes(const QList<TaxCodeAmount>& originalTaxes,
+                           const QList<TaxCodeAmount>& newTaxes, const QString& amountFormat) {
+    TaxComparison result;
+    QList<TaxCodeAmount> remaining = newTaxes;
+
+    for (const TaxCodeAmount& original : originalTaxes) {
+        try {
+            bool matched = false;
+            for (TaxCodeAmount& filed : remaining) {
+                if (filed.code != original.code)
+                    continue;
+                matched = true;
+                const Amount was = ReadAmount(original.amount);
+                const Amount now = ReadAmount(filed.amount);
+                if (was > now) {
+                    result.refunds.append({original.code, FormatAmount(was - now, amountFormat)});
+                    filed.code.clear();
+                } else if (now > was) {
+                    filed.amount = FormatAmount(now - was, amountFormat);
+                } else {
+                    filed.code.clear();
+                }
+            }
+            if (!matched)
+                result.refunds.append(original);
+        } catch (const AmountError& error) {
+            // A tax amount no fare can have: stop here and say so rather than guess; what was
+            // settled so far stays settled.
+            result.error = original.code + QStringLiteral(": ") + error.message();
+            break;
+        }
+    }
+
+    for (const TaxCodeAmount& filed : remaining) {
+        if (!filed.code.isEmpty())
+            result.toCollect.append(filed);
+    }
+    return result;
+}

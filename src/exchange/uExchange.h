@@ -1,0 +1,177 @@
+#pragma once
+
+#include "exchange/FareFiling.h"
+#include "exchange/WorksheetLogic.h"
+
+#include <QDialog>
+
+class CaptionTemplates;
+class Desk;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class TaxGrid;
+class TExComboBox;
+class TExDBGrid;
+class TExMemTable;
+
+// "ETicket Exchange": the worksheet of a reissue. The old ticket, read off its display, is set
+// against a fare filed in the booking: the agent picks the filed fare, the worksheet reads it
+// from the host (segments, fare, taxes, ticketing modifiers), compares the taxes and works out
+// the refund or additional collection and the totals. Issuing writes the agent's changes into
+// the host's manual-fare screen and files it; the main window then goes on to the confirmation.
+class TFmExchange : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFmExchange(Desk& desk, QWidget* parent = nullptr);
+    ~TFmExchange() override;
+
+    // --- opening
+    void FormShow();
+    void ReadOriginalTicket();
+
+    // --- the fare and the passenger
+    void cbFareChange();
+    void ReadFiledFare();
+    void BtnNameClick();
+    void ChoosePassenger(QAction* item);
+
+    // --- calculations
+    void edNewFareChange();
+    void edCollChange();
+    void UpdateTaxTotals();
+    void UpdateTaxFlags();
+    void gdNewTaxCellChange();
+    void gdRefoundTaxCellChange();
+
+    // --- the segment table
+    void cbSelectClick();
+    void cbFBClick(QCheckBox* box);
+    void tbSegmentAfterScroll();
+
+    void edFCKeyUp();
+    void BtnExpandClick();
+    void BtnCloseClick();
+    void BtnDebugClick();
+
+    // Issue(One) and Issue(ALL): file the new fare for this passenger or for all.
+    void BtnOk1Click(QPushButton* sender);
+
+    // The worksheet as the filing needs it.
+    FilingInput FilingState(bool allPassengers) const;
+    FareFields Fares() const;
+
+    // State beyond the controls.
+    QString OriginalCurrency;
+    QString FiledNewFare;
+    QString FiledEquivFare;
+    QString RoeAtOpen;
+    TaxFlags Flags;
+
+    // Controls, named as the language file addresses them.
+    QLabel* lbPassenger;
+    QLineEdit* edPassenger;
+    QLabel* lbTickerNo;
+    QLineEdit* edTickerNo;
+    QLabel* lbFare;
+    TExComboBox* cbFare;
+    QPushButton* BtnName;
+    QMenu* MenuPassenger;
+    TExMemTable* tbSegment;
+    TExDBGrid* gdSegment;
+    QCheckBox* cbSelect;
+    QCheckBox* cbFB;
+    QCheckBox* cbTD;
+    QCheckBox* cbNVB;
+    QCheckBox* cbNVA;
+    QCheckBox* cbBG;
+    QLabel* lbOriTax;
+    TaxGrid* gdOriTax;
+    QLabel* lbNewTax;
+    TaxGrid* gdNewTax;
+    QLabel* lbRefoundTax;
+    TaxGrid* gdRefoundTax;
+    QCheckBox* cbDelPFC;
+    QCheckBox* cbDelZP;
+    QCheckBox* cbAddPFC;
+    QCheckBox* cbAddZP;
+    QLabel* lbPFC;
+    QLineEdit* edPFC;
+    QLabel* lbZP;
+    QLineEdit* edZP;
+    QLabel* lbFarePaid;
+    QLineEdit* edOldFareCur;
+    QLineEdit* edFarePaid;
+    QLabel* lbOldEqvFare;
+    QLineEdit* edOldEqvCur;
+    QLineEdit* edOldEqvFare;
+    QLabel* lbColl;
+    QLineEdit* edColl;
+    QLabel* lbRefund;
+    QLineEdit* edRefund;
+    QLabel* lbNewFare;
+    QLineEdit* edNewFareCur;
+    QLineEdit* edNewFare;
+    QLabel* lbEqvFare;
+    QLineEdit* edEqvFareCur;
+    QLineEdit* edEqvFare;
+    QLabel* lbTotalRefoundTax;
+    QLineEdit* edTotalRefoundTax;
+    QLabel* lbFee;
+    QLineEdit* edFee;
+    QLabel* lbFOP;
+    QLineEdit* edFOP;
+    QLabel* lbROE;
+    QLineEdit* edROE;
+    QLabel* lbAddColl;
+    QLineEdit* edAddColl;
+    QLabel* lbAddTax;
+    QLineEdit* edAddTax;
+    QLabel* lbTotal;
+    QLineEdit* edTotal;
+    QLabel* lbFC;
+    QPlainTextEdit* edFC;
+    QPlainTextEdit* edFC_BAK;
+    QLabel* lbFCStatus;
+    QCheckBox* cbAgree;
+    QPushButton* BtnOk1;
+    QPushButton* BtnOk2;
+    QPushButton* BtnCancel;
+    QPushButton* BtnExpand;
+    QFrame* PnTaxs;
+    QLabel* lbTaxs;
+    QPushButton* BtnClose;
+    QList<QLineEdit*> edTax;     // edTax1 .. edTax20
+    QList<QLineEdit*> edTaxCode; // edTaxCode1 .. edTaxCode20
+    QLabel* lbHSRemark;
+    QPushButton* BtnDebug;
+    QPlainTextEdit* MmDebug;
+    QPlainTextEdit* MmDebug1;
+
+    static constexpr int kTaxPanelPairs = 20;
+    static constexpr int kTaxGridRows = 21;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildLayout();
+    void SetEditable(QLineEdit* edit, bool editable);
+    void ShowFilingCheck(FilingCheck check);
+    // Sends a fare-build entry; on a refusal sends "IR" and shows the host's answer.
+    bool Accepted(const QString& entry, const QString& acceptedText);
+    void AppendSegment(const struct ManualFareSegment& segment);
+    QString Format() const;
+
+    Desk& desk_;
+    bool shown_ = false;
+    bool issuing_ = false;
+};
+
+// The worksheet for the caption template.
+void AddExchangeCaptionTemplates(CaptionTemplates& templates);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ScriptedPrompts.h"
+#include "app/shell/Desk.h"
+#include "host/HostConversation.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+// A desk of its own for a dialog under test, without the main window: the conversation runs
+// over the given host, the log is a list of lines, the boxes and dialogs are answered by a
+// script (or by other prompts), the messages come from a table, and the ticket list and the ticket view are plain
+// values. A bare widget is the dialogs' parent.
+class TestDesk final : public Desk, public HostUi {
+  public:
+    explicit TestDesk(std::unique_ptr<HostAccess> host, QHash<QString, QString> messageTexts = {});
+    ~TestDesk() override;
+
+    // --- Desk
+    HostConversation& Conversation() override { return conversation_; }
+    void LogLine(const QString& text) override { log.append(text); }
+    // The table's text; empty for a key it lacks, as for a key the language file lacks.
+    QString MessageText(const QString& key) const override { return messages.value(key); }
+    // Windows keep the texts of their design; their names are noted.
+    void ApplyFormCaptions(QWidget* window) const override;
+    Prompts& Ask() override { return ask ? *ask : prompts; }
+    const CountryProfile& Profile() const override { return profile; }
+    bool DebugSwitch() const override { return false; }
+    QWidget* DialogParent() override { return &parent; }
+    QList<TicketEntry> Tickets() const override { return tickets; }
+    void AddTicket(const TicketEntry& entry) override { tickets.append(entry); }
+    void SelectTicket(int index) override { selectedIndex = index; }
+    // As the main window: the selected entry's number and name become the selection, and its
+    // display ("*TE/" + number) goes into the view.
+    void cbTicketsChange() override;
+    void ShowInTicketView(const QString& response) override { ticketView = response; }
+    QString TicketView() const override { return ticketView; }
+    DeskSelection& Selection() override { return selection; }
+    ExchangeHandOver& HandOver() override { return handOver; }
+
+    // --- HostUi
+    void ShowEntry(const QString&) override {}
+    void SetBusy(bool) override {}
+    void ProcessEvents() override {}
+    void ShowSignInError() override { log.append(QStringLiteral("sign-in error")); }
+
+    // The entries sent, as the log recorded them (its lines that begin with ">").
+    QStringList LoggedEntries() const;
+
+    QStringList log;
+    ScriptedPrompts prompts;
+    Prompts* ask = nullptr; // other prompts in place of the script (Qt's own boxes)
+    QHash<QString, QString> messages;
+    CountryProfile profile;
+    QList<TicketEntry> tickets;
+    int selectedIndex = -1;
+    int ticketViewRefreshes = 0; // calls of cbTicketsChange
+    QString ticketView;
+    DeskSelection selection;
+    ExchangeHandOver handOver;
+    mutable QStringList captioned; // object names of the windows given their captions
+    QWidget parent;
+
+  private:
+    HostConversation conversation_;
+};
