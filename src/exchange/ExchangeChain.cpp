@@ -32,10 +32,10 @@ void ExchangeChain::PrepareWorksheet(TFmExchange& w) const {
 }
 
 TaxList ExchangeChain::TaxesOf(const TFmExchange& w, const QString& amountFormat) {
-    QList<TaxRow> original;
+    QList<TaxItem> original;
     for (int row = 0; row < w.gdOriTax->rowCount(); ++row)
         original.append({w.gdOriTax->Code(row), w.gdOriTax->Amount(row)});
-    QList<TaxRow> refunds;
+    QList<TaxItem> refunds;
     for (int row = 0; row < w.gdRefoundTax->rowCount(); ++row)
         refunds.append({w.gdRefoundTax->Code(row), w.gdRefoundTax->Amount(row)});
     return BuildTaxList(original, refunds, amountFormat);

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Filled(const FilingTax& tax) {
+bool Filled(const TaxItem& tax) {
     return !tax.amount.isEmpty() && !tax.code.isEmpty();
 }
 
@@ -76,7 +76,7 @@ QList<FilingEntry> PlanFiling(const FilingInput& in) {
     plan << Update(Compound(clear));
     QStringList taxes;
     for (qsizetype i = 0; i < in.newTaxes.size(); ++i) {
-        const FilingTax& tax = in.newTaxes[i];
+        const TaxItem& tax = in.newTaxes[i];
         if (!Filled(tax))
             continue;
         const QString value = tax.amount == QLatin1String("EXEMPT")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/TaxItem.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,15 +18,10 @@ struct FilingSegment {
     QString X_O, FB_O, TD_O, NVB_O, NVA_O, BG_O;
 };
 
-struct FilingTax {
-    QString code;
-    QString amount;
-};
-
 struct FilingInput {
     QList<FilingSegment> segments;
-    QList<FilingTax> newTaxes; // the new-tax grid's rows in order, empty rows included
-    bool agree = false;        // the agreement box
+    QList<TaxItem> newTaxes; // the new-tax grid's rows in order, empty rows included
+    bool agree = false;      // the agreement box
     bool delPFC = false, delZP = false, addPFC = false, addZP = false;
     QString pfc, zp; // the PFC and ZP details the agent typed
     QString fareCalc;

@@ -150,7 +150,7 @@ struct TaxScreen {
     // "..." there (a fare filed without equivalent).
     std::optional<CurrencyAmount> equivalent;
     // The new taxes in screen order, row by row, left to right.
-    QList<TaxCodeAmount> newTaxes;
+    QList<TaxItem> newTaxes;
 
     bool operator==(const TaxScreen&) const = default;
 };

@@ -2,15 +2,15 @@
 
 #include "app/shell/Amount.h"
 
-TaxComparison CompareTaxes(const QList<TaxCodeAmount>& originalTaxes,
-                           const QList<TaxCodeAmount>& newTaxes, const QString& amountFormat) {
+TaxComparison CompareTaxes(const QList<TaxItem>& originalTaxes, const QList<TaxItem>& newTaxes,
+                           const QString& amountFormat) {
     TaxComparison result;
-    QList<TaxCodeAmount> remaining = newTaxes;
+    QList<TaxItem> remaining = newTaxes;
 
-    for (const TaxCodeAmount& original : originalTaxes) {
+    for (const TaxItem& original : originalTaxes) {
         try {
             bool matched = false;
-            for (TaxCodeAmount& filed : remaining) {
+            for (TaxItem& filed : remaining) {
                 if (filed.code != original.code)
                     continue;
                 matched = true;
@@ -35,7 +35,7 @@ TaxComparison CompareTaxes(const QList<TaxCodeAmount>& originalTaxes,
         }
     }
 
-    for (const TaxCodeAmount& filed : remaining) {
+    for (const TaxItem& filed : remaining) {
         if (!filed.code.isEmpty())
             result.toCollect.append(filed);
     }

@@ -1,24 +1,18 @@
 #pragma once
 
+#include "exchange/TaxItem.h"
+
 #include <QList>
 #include <QString>
 
 // The taxes of the old ticket set against the taxes the host files for the new fare. Per tax
 // code the agent collects only what the new fare adds and refunds what it drops.
 
-// One tax: its two-letter code and its amount as the screen or the grid shows it.
-struct TaxCodeAmount {
-    QString code;
-    QString amount;
-
-    bool operator==(const TaxCodeAmount&) const = default;
-};
-
 struct TaxComparison {
     // The new taxes still to be collected, in the order of the tax screen.
-    QList<TaxCodeAmount> toCollect;
+    QList<TaxItem> toCollect;
     // The original taxes to be refunded, in the order of the original taxes.
-    QList<TaxCodeAmount> refunds;
+    QList<TaxItem> refunds;
     // Empty, or the reason the comparison stopped early (an amount out of range); what was
     // compared before that stands in toCollect and refunds.
     QString error;
@@ -35,5 +29,5 @@ struct TaxComparison {
 // An original without any new tax of its code is refunded as it stands, its amount text
 // unchanged. Differences are written with amountFormat ("0", "0.00"). Settled new taxes, and new
 // taxes that came without a code, are not collected.
-TaxComparison CompareTaxes(const QList<TaxCodeAmount>& originalTaxes,
-                           const QList<TaxCodeAmount>& newTaxes, const QString& amountFormat);
+TaxComparison CompareTaxes(const QList<TaxItem>& originalTaxes, const QList<TaxItem>& newTaxes,
+                           const QString& amountFormat);

@@ -14,9 +14,9 @@ qsizetype IndexOfCode(const QList<TaxEntry>& entries, const QString& code) {
     return -1;
 }
 
-void MergeOriginal(const QList<TaxRow>& originalTaxes, const QString& amountFormat,
+void MergeOriginal(const QList<TaxItem>& originalTaxes, const QString& amountFormat,
                    QList<TaxEntry>& entries) {
-    for (const TaxRow& row : originalTaxes) {
+    for (const TaxItem& row : originalTaxes) {
         if (row.code.isEmpty())
             continue;
         const qsizetype at = IndexOfCode(entries, row.code);
@@ -29,13 +29,13 @@ void MergeOriginal(const QList<TaxRow>& originalTaxes, const QString& amountForm
     }
 }
 
-void SubtractRefunds(const QList<TaxRow>& refundTaxes, const QString& amountFormat,
+void SubtractRefunds(const QList<TaxItem>& refundTaxes, const QString& amountFormat,
                      QList<TaxEntry>& entries) {
     for (TaxEntry& entry : entries) {
         // Each difference is written with the format before the next refund row is taken off,
         // as the agent would see it step by step.
         QString value = entry.value;
-        for (const TaxRow& row : refundTaxes) {
+        for (const TaxItem& row : refundTaxes) {
             if (row.code == entry.code)
                 value = FormatAmount(ReadAmount(value) - ReadAmount(row.amount), amountFormat);
         }
@@ -45,7 +45,7 @@ void SubtractRefunds(const QList<TaxRow>& refundTaxes, const QString& amountForm
 
 } // namespace
 
-TaxList BuildTaxList(const QList<TaxRow>& originalTaxes, const QList<TaxRow>& refundTaxes,
+TaxList BuildTaxList(const QList<TaxItem>& originalTaxes, const QList<TaxItem>& refundTaxes,
                      const QString& amountFormat) {
     TaxList list;
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/TaxItem.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,14 +10,6 @@
 // corrected by the agent) less what the agent marked refundable (the refund grid). The host
 // prints a tax that the old ticket paid twice, or once in a box and once itemised after "XT",
 // as separate rows; the confirmation wants one value per code.
-
-// A grid row: the tax code (column 0) and its amount as typed or read (column 1).
-struct TaxRow {
-    QString code;
-    QString amount;
-
-    bool operator==(const TaxRow&) const = default;
-};
 
 // One tax of the list: its code as first seen and its value text.
 struct TaxEntry {
@@ -45,7 +39,7 @@ struct TaxList {
 //    exactly that text).
 // An amount out of range stops the building: the entry being worked on keeps the value it had
 // before, and `error` tells why.
-TaxList BuildTaxList(const QList<TaxRow>& originalTaxes, const QList<TaxRow>& refundTaxes,
+TaxList BuildTaxList(const QList<TaxItem>& originalTaxes, const QList<TaxItem>& refundTaxes,
                      const QString& amountFormat);
 
 // The list as text: "code=value" and CR LF for each entry.

@@ -42,7 +42,7 @@ QString FareCalcText(const QStringList& lines, qsizetype first) {
 }
 
 // "60ZR5638YQ": digits and points make the amount, the two characters after it the code.
-void ReadCompact(const QString& text, QList<OriginalTax>& taxes) {
+void ReadCompact(const QString& text, QList<TaxItem>& taxes) {
     QString amount;
     int at = 1;
     while (at <= text.size()) {
@@ -62,7 +62,7 @@ void ReadCompact(const QString& text, QList<OriginalTax>& taxes) {
 
 // "PD60ZR MYR5638YQ": the code is the item's last two characters, the amount what lies between
 // the prefix and the code.
-void ReadSpaced(const QString& text, const QString& originalCurrency, QList<OriginalTax>& taxes) {
+void ReadSpaced(const QString& text, const QString& originalCurrency, QList<TaxItem>& taxes) {
     const QStringList items = text.split(u' ', Qt::SkipEmptyParts);
     for (const QString& item : items) {
         const int codeAt = int(item.size()) - 1;
@@ -75,7 +75,7 @@ void ReadSpaced(const QString& text, const QString& originalCurrency, QList<Orig
 
 // One tax box of the fare row. Returns whether the box is the "XT" sum.
 bool ReadBox(const QString& line, int amountFrom, int codeFrom, bool skipBlankCode,
-             QList<OriginalTax>& taxes) {
+             QList<TaxItem>& taxes) {
     const QString code = Cols(line, codeFrom, codeFrom + 1);
     if (code == kXtCode)
         return true;
@@ -87,8 +87,8 @@ bool ReadBox(const QString& line, int amountFrom, int codeFrom, bool skipBlankCo
 
 } // namespace
 
-QList<OriginalTax> ReadItemisedTaxes(const QString& text, const QString& originalCurrency) {
-    QList<OriginalTax> taxes;
+QList<TaxItem> ReadItemisedTaxes(const QString& text, const QString& originalCurrency) {
+    QList<TaxItem> taxes;
     const QString first = Cols(text, 1, 1);
     if (!first.isEmpty() && QStringLiteral("1234567890").contains(first))
         ReadCompact(text, taxes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/TaxItem.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,14 +26,6 @@
 // A row shorter than the screen has lost its end-of-row marker and its trailing blanks are
 // only what the host printed; a row of exactly 64 columns was filled by the host.
 
-// One tax the old ticket paid, as the original-tax grid holds it.
-struct OriginalTax {
-    QString code;   // the two columns as printed, not trimmed (a short fare row gives "")
-    QString amount; // trimmed text, in the currency of payment, not converted
-
-    bool operator==(const OriginalTax&) const = default;
-};
-
 // What the worksheet's old-ticket side is filled with. Amounts stay texts: an IT or BT fare
 // prints words where the amount would be, and the agent may have to type them.
 struct OriginalTicket {
@@ -47,7 +41,7 @@ struct OriginalTicket {
     // The currency the old ticket was paid in: the equivalent currency, else the fare
     // currency, else the total row's currency.
     QString originalCurrency;
-    QList<OriginalTax> taxes; // in display order: the boxes, then the itemised XT taxes
+    QList<TaxItem> taxes; // in display order: the boxes, then the itemised XT taxes
 
     bool operator==(const OriginalTicket&) const = default;
 };
@@ -75,7 +69,7 @@ OriginalTicket ReadTicketDisplay(const QStringList& displayLines);
 //    first blank between two taxes, so "60ZR 5638YQ" gives only ZR;
 //  - spaced: items between blanks, "PD" + amount + code for a tax paid on an earlier ticket,
 //    or the currency of payment + amount + code; any other item is skipped.
-QList<OriginalTax> ReadItemisedTaxes(const QString& text, const QString& originalCurrency);
+QList<TaxItem> ReadItemisedTaxes(const QString& text, const QString& originalCurrency);
 
 // An IT or BT fare hides its amount behind text: any character outside "0123456789." makes the
 // fare paid text. An empty fare is not.

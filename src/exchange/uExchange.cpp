@@ -85,8 +85,8 @@ QLineEdit* Edit(QWidget* parent, const char* name, int width = 0, bool upper = f
     return edit;
 }
 
-QList<TaxCodeAmount> Rows(const TaxGrid* grid) {
-    QList<TaxCodeAmount> rows;
+QList<TaxItem> Rows(const TaxGrid* grid) {
+    QList<TaxItem> rows;
     for (int row = 0; row < grid->rowCount(); ++row)
         rows.append({grid->Code(row), grid->Amount(row)});
     return rows;
@@ -461,7 +461,7 @@ void TFmExchange::ReadOriginalTicket() {
     edOldEqvFare->setText(ticket.equivFare);
     edNewFareCur->setText(ticket.newFareCurrency);
     edNewFare->setText(ticket.newFare);
-    for (const OriginalTax& tax : ticket.taxes)
+    for (const TaxItem& tax : ticket.taxes)
         gdOriTax->AddRow(tax.code, tax.amount);
     // The panel shows the first twenty; the grid keeps them all.
     for (int row = 0; row < gdOriTax->rowCount() && row < kTaxPanelPairs; ++row) {
@@ -634,9 +634,9 @@ void TFmExchange::ReadFiledFare() {
 
     // What the new fare's taxes leave to collect, and what of the old ones is to be refunded.
     const TaxComparison compared = CompareTaxes(Rows(gdOriTax), taxes.newTaxes, Format());
-    for (const TaxCodeAmount& tax : compared.toCollect)
+    for (const TaxItem& tax : compared.toCollect)
         gdNewTax->AddRow(tax.code, tax.amount);
-    for (const TaxCodeAmount& tax : compared.refunds)
+    for (const TaxItem& tax : compared.refunds)
         gdRefoundTax->AddRow(tax.code, tax.amount);
     if (!compared.error.isEmpty())
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +

@@ -147,23 +147,23 @@ void TestFareFiling::newFare() {
 }
 
 void TestFareFiling::taxSlots_data() {
-    QTest::addColumn<QList<FilingTax>>("taxes");
+    QTest::addColumn<QList<TaxItem>>("taxes");
     QTest::addColumn<QString>("entry"); // empty: no tax entry after the clearing
     const QString f;
     QTest::newRow("rows 1 and 3: slots 1 and 3")
-        << QList<FilingTax>{{QStringLiteral("TW"), QStringLiteral("500")},
-                            {},
-                            {QStringLiteral("YQ"), QStringLiteral("10.5")}}
+        << QList<TaxItem>{{QStringLiteral("TW"), QStringLiteral("500")},
+                          {},
+                          {QStringLiteral("YQ"), QStringLiteral("10.5")}}
         << QStringLiteral("FBUTAX1/500TW+TAX3/11YQ");
-    QTest::newRow("EXEMPT") << QList<FilingTax>{{QStringLiteral("XY"), QStringLiteral("EXEMPT")}}
+    QTest::newRow("EXEMPT") << QList<TaxItem>{{QStringLiteral("XY"), QStringLiteral("EXEMPT")}}
                             << QStringLiteral("FBUTAX1/EXEMPT-XY");
     QTest::newRow("a code without amount is no tax")
-        << QList<FilingTax>{{QStringLiteral("XY"), QString()}, {QString(), QStringLiteral("30")}}
+        << QList<TaxItem>{{QStringLiteral("XY"), QString()}, {QString(), QStringLiteral("30")}}
         << QString();
 }
 
 void TestFareFiling::taxSlots() {
-    QFETCH(QList<FilingTax>, taxes);
+    QFETCH(QList<TaxItem>, taxes);
     QFETCH(QString, entry);
     FilingInput in = Unchanged();
     in.newTaxes = taxes;

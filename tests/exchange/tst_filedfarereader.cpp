@@ -30,7 +30,7 @@ char* toString(const std::optional<CurrencyAmount>& a) {
     return QTest::toString(a ? QStringLiteral("{%1 '%2'}").arg(a->currency, a->amount)
                              : QStringLiteral("(none)"));
 }
-char* toString(const TaxCodeAmount& t) {
+char* toString(const TaxItem& t) {
     return QTest::toString(QStringLiteral("{%1 '%2'}").arg(t.code, t.amount));
 }
 
@@ -39,7 +39,7 @@ Q_DECLARE_METATYPE(ModifierStep)
 Q_DECLARE_METATYPE(ManualFareSegment)
 Q_DECLARE_METATYPE(ManualFareScreen)
 Q_DECLARE_METATYPE(TaxScreen)
-Q_DECLARE_METATYPE(TaxCodeAmount)
+Q_DECLARE_METATYPE(TaxItem)
 
 namespace {
 
@@ -177,7 +177,7 @@ const Slot kFree{"", ".."};
 
 // A row of the tax page: four slots, each an amount right-aligned in 8 columns and a code. The
 // rows are read with their tags, so the host's rows run to the last code column before the tag.
-QString TaxRow(const Slot& a, const Slot& b, const Slot& c, const Slot& d) {
+QString TaxScreenRow(const Slot& a, const Slot& b, const Slot& c, const Slot& d) {
     QList<Field> fields;
     const int amountAt[] = {8, 23, 38, 53};
     const int codeAt[] = {17, 32, 47, 62};
@@ -189,7 +189,7 @@ QString TaxRow(const Slot& a, const Slot& b, const Slot& c, const Slot& d) {
     return Row(fields).leftJustified(63) + kCr;
 }
 QString FreeTaxRow() {
-    return TaxRow(kFree, kFree, kFree, kFree);
+    return TaxScreenRow(kFree, kFree, kFree, kFree);
 }
 
 QStringList TaxPage(const QStringList& body) {
@@ -197,7 +197,7 @@ QStringList TaxPage(const QStringList& body) {
            QStringList{QStringLiteral("TOTAL USD    1120.50") + kCr, kEntryLine};
 }
 
-TaxCodeAmount Tax(const char* code, const char* amount) {
+TaxItem Tax(const char* code, const char* amount) {
     return {L(code), L(amount)};
 }
 std::optional<CurrencyAmount> Money(const char* currency, const char* amount) {
@@ -657,24 +657,24 @@ void TestFiledFareReader::readTaxScreen_data() {
 
     QTest::newRow("fare with equivalent, free slots")
         << TaxPage({typedFareRow, kTaxHeader,
-                    TaxRow({"300", "TW"}, {"45.50", "YQ"}, kFree, {"12.00", "HK"}),
-                    TaxRow(kFree, {"8.00", "G3"}, kFree, kFree), FreeTaxRow(), FreeTaxRow(),
+                    TaxScreenRow({"300", "TW"}, {"45.50", "YQ"}, kFree, {"12.00", "HK"}),
+                    TaxScreenRow(kFree, {"8.00", "G3"}, kFree, kFree), FreeTaxRow(), FreeTaxRow(),
                     FreeTaxRow()})
         << TaxScreen{Money("USD", "1000.00"),
                      Money("TWD", "31500"),
                      {Tax("TW", "300"), Tax("YQ", "45.50"), Tax("HK", "12.00"), Tax("G3", "8.00")}};
     QTest::newRow("fare without equivalent")
         << TaxPage({FareRow("USD", "1000.00", "...", ""), kTaxHeader,
-                    TaxRow({"300", "TW"}, kFree, kFree, kFree), FreeTaxRow(), FreeTaxRow(),
+                    TaxScreenRow({"300", "TW"}, kFree, kFree, kFree), FreeTaxRow(), FreeTaxRow(),
                     FreeTaxRow(), FreeTaxRow()})
         << TaxScreen{Money("USD", "1000.00"), std::nullopt, {Tax("TW", "300")}};
     QTest::newRow("every slot taken")
         << TaxPage({FareRow("TWD", "32000", "...", ""), kTaxHeader,
-                    TaxRow({"1", "A1"}, {"2", "A2"}, {"3", "A3"}, {"4", "A4"}),
-                    TaxRow({"5", "B1"}, {"6", "B2"}, {"7", "B3"}, {"8", "B4"}),
-                    TaxRow({"9", "C1"}, {"10", "C2"}, {"11", "C3"}, {"12", "C4"}),
-                    TaxRow({"13", "D1"}, {"14", "D2"}, {"15", "D3"}, {"16", "D4"}),
-                    TaxRow({"17", "E1"}, {"18", "E2"}, {"19", "E3"}, {"20.00", "E4"})})
+                    TaxScreenRow({"1", "A1"}, {"2", "A2"}, {"3", "A3"}, {"4", "A4"}),
+                    TaxScreenRow({"5", "B1"}, {"6", "B2"}, {"7", "B3"}, {"8", "B4"}),
+                    TaxScreenRow({"9", "C1"}, {"10", "C2"}, {"11", "C3"}, {"12", "C4"}),
+                    TaxScreenRow({"13", "D1"}, {"14", "D2"}, {"15", "D3"}, {"16", "D4"}),
+                    TaxScreenRow({"17", "E1"}, {"18", "E2"}, {"19", "E3"}, {"20.00", "E4"})})
         << TaxScreen{Money("TWD", "32000"),
                      std::nullopt,
                      {Tax("A1", "1"),  Tax("A2", "2"),  Tax("A3", "3"),  Tax("A4", "4"),
@@ -684,18 +684,18 @@ void TestFiledFareReader::readTaxScreen_data() {
                       Tax("E1", "17"), Tax("E2", "18"), Tax("E3", "19"), Tax("E4", "20.00")}};
     QTest::newRow("slot without code kept")
         << TaxPage({FareRow("USD", "1000.00", "...", ""), kTaxHeader,
-                    TaxRow({"300", "TW"}, {"5.00", ""}, kFree, {"", ""}), FreeTaxRow(),
+                    TaxScreenRow({"300", "TW"}, {"5.00", ""}, kFree, {"", ""}), FreeTaxRow(),
                     FreeTaxRow(), FreeTaxRow(), FreeTaxRow()})
         << TaxScreen{Money("USD", "1000.00"),
                      std::nullopt,
                      {Tax("TW", "300"), Tax("", "5.00"), Tax("", "")}};
     QTest::newRow("only 5 rows below the header")
         << TaxPage({kTaxHeader, FreeTaxRow(), FreeTaxRow(), FreeTaxRow(), FreeTaxRow(),
-                    TaxRow({"1.00", "E5"}, kFree, kFree, kFree),
-                    TaxRow({"9.00", "XX"}, kFree, kFree, kFree)})
+                    TaxScreenRow({"1.00", "E5"}, kFree, kFree, kFree),
+                    TaxScreenRow({"9.00", "XX"}, kFree, kFree, kFree)})
         << TaxScreen{std::nullopt, std::nullopt, {Tax("E5", "1.00")}};
     QTest::newRow("fare row after the taxes")
-        << TaxPage({kTaxHeader, TaxRow({"300", "TW"}, kFree, kFree, kFree), FreeTaxRow(),
+        << TaxPage({kTaxHeader, TaxScreenRow({"300", "TW"}, kFree, kFree, kFree), FreeTaxRow(),
                     FreeTaxRow(), FreeTaxRow(), FreeTaxRow(),
                     FareRow("EUR", "850.00", "TWD", "29750")})
         << TaxScreen{Money("EUR", "850.00"), Money("TWD", "29750"), {Tax("TW", "300")}};
@@ -706,7 +706,7 @@ void TestFiledFareReader::readTaxScreen_data() {
                                     << TaxScreen{Money("USD", "500"), Money("", ""), {}};
     QTest::newRow("entry line ends the screen")
         << QStringList{kTaxEcho, kEntryLine, FareRow("USD", "1000.00", "TWD", "31500"), kTaxHeader,
-                       TaxRow({"300", "TW"}, kFree, kFree, kFree)}
+                       TaxScreenRow({"300", "TW"}, kFree, kFree, kFree)}
         << TaxScreen{};
     QTest::newRow("echo line is not read")
         << QStringList{FareRow("USD", "1000.00", "TWD", "31500")} << TaxScreen{};

@@ -4,17 +4,17 @@
 
 #include <QtTest>
 
-char* toString(const TaxCodeAmount& t) {
+char* toString(const TaxItem& t) {
     return QTest::toString(QStringLiteral("{%1 '%2'}").arg(t.code, t.amount));
 }
 
-Q_DECLARE_METATYPE(TaxCodeAmount)
+Q_DECLARE_METATYPE(TaxItem)
 
 namespace {
 
-using Taxes = QList<TaxCodeAmount>;
+using Taxes = QList<TaxItem>;
 
-TaxCodeAmount Tax(const char* code, const char* amount) {
+TaxItem Tax(const char* code, const char* amount) {
     return {QString::fromLatin1(code), QString::fromLatin1(amount)};
 }
 

@@ -12,7 +12,7 @@ char* toString(const TaxList& list) {
                  list.error));
 }
 
-Q_DECLARE_METATYPE(QList<TaxRow>)
+Q_DECLARE_METATYPE(QList<TaxItem>)
 Q_DECLARE_METATYPE(QList<TaxEntry>)
 Q_DECLARE_METATYPE(TaxList)
 
@@ -22,7 +22,7 @@ QString L(const char* text) {
     return QString::fromLatin1(text);
 }
 
-TaxRow Row(const char* code, const char* amount) {
+TaxItem Row(const char* code, const char* amount) {
     return {L(code), L(amount)};
 }
 
@@ -46,90 +46,90 @@ class TestTaxList : public QObject {
 };
 
 void TestTaxList::buildTaxList_data() {
-    QTest::addColumn<QList<TaxRow>>("original");
-    QTest::addColumn<QList<TaxRow>>("refund");
+    QTest::addColumn<QList<TaxItem>>("original");
+    QTest::addColumn<QList<TaxItem>>("refund");
     QTest::addColumn<QString>("format");
     QTest::addColumn<TaxList>("expected");
 
     QTest::newRow("YQ twice merged, XT refunded in full")
-        << QList<TaxRow>{Row("YQ", "10.00"), Row("YQ", "5.00"), Row("XT", "20.00")}
-        << QList<TaxRow>{Row("XT", "20.00")} << L("0.00")
+        << QList<TaxItem>{Row("YQ", "10.00"), Row("YQ", "5.00"), Row("XT", "20.00")}
+        << QList<TaxItem>{Row("XT", "20.00")} << L("0.00")
         << Listed({Entry("YQ", "15.00"), Entry("XT", "0.00")});
 
     QTest::newRow("a single zero stays as typed")
-        << QList<TaxRow>{Row("XX", "0")} << QList<TaxRow>{} << L("0.00")
+        << QList<TaxItem>{Row("XX", "0")} << QList<TaxItem>{} << L("0.00")
         << Listed({Entry("XX", "0")});
 
     QTest::newRow("first amount kept unchanged, not formatted")
-        << QList<TaxRow>{Row("YQ", "12.5"), Row("TW", "300")} << QList<TaxRow>{} << L("0.00")
+        << QList<TaxItem>{Row("YQ", "12.5"), Row("TW", "300")} << QList<TaxItem>{} << L("0.00")
         << Listed({Entry("YQ", "12.5"), Entry("TW", "300")});
 
     QTest::newRow("codes merged without regard to case, first spelling kept")
-        << QList<TaxRow>{Row("yq", "10"), Row("TW", "300"), Row("YQ", "5"), Row("Yq", "1")}
-        << QList<TaxRow>{} << L("0") << Listed({Entry("yq", "16"), Entry("TW", "300")});
+        << QList<TaxItem>{Row("yq", "10"), Row("TW", "300"), Row("YQ", "5"), Row("Yq", "1")}
+        << QList<TaxItem>{} << L("0") << Listed({Entry("yq", "16"), Entry("TW", "300")});
 
     QTest::newRow("refund codes compared exactly")
-        << QList<TaxRow>{Row("YQ", "10.00"), Row("YR", "8.00")}
-        << QList<TaxRow>{Row("yq", "4.00"), Row("YR", "3.00"), Row("YR ", "1.00")} << L("0.00")
+        << QList<TaxItem>{Row("YQ", "10.00"), Row("YR", "8.00")}
+        << QList<TaxItem>{Row("yq", "4.00"), Row("YR", "3.00"), Row("YR ", "1.00")} << L("0.00")
         << Listed({Entry("YQ", "10.00"), Entry("YR", "5.00")});
 
     QTest::newRow("refund against a merged code in mixed case")
-        << QList<TaxRow>{Row("yq", "10"), Row("YQ", "5")}
-        << QList<TaxRow>{Row("YQ", "4"), Row("yq", "3")} << L("0") << Listed({Entry("yq", "12")});
+        << QList<TaxItem>{Row("yq", "10"), Row("YQ", "5")}
+        << QList<TaxItem>{Row("YQ", "4"), Row("yq", "3")} << L("0") << Listed({Entry("yq", "12")});
 
     QTest::newRow("several refund rows of one code, in order")
-        << QList<TaxRow>{Row("XT", "50.00")}
-        << QList<TaxRow>{Row("XT", "20.00"), Row("YQ", "1.00"), Row("XT", "12.50")} << L("0.00")
+        << QList<TaxItem>{Row("XT", "50.00")}
+        << QList<TaxItem>{Row("XT", "20.00"), Row("YQ", "1.00"), Row("XT", "12.50")} << L("0.00")
         << Listed({Entry("XT", "17.50")});
 
     QTest::newRow("each difference formatted before the next refund row")
-        << QList<TaxRow>{Row("YQ", "10")} << QList<TaxRow>{Row("YQ", "0.5"), Row("YQ", "0.5")}
+        << QList<TaxItem>{Row("YQ", "10")} << QList<TaxItem>{Row("YQ", "0.5"), Row("YQ", "0.5")}
         << L("0") << Listed({Entry("YQ", "10")});
 
     QTest::newRow("sum rounded half away from zero to the format")
-        << QList<TaxRow>{Row("YQ", "10.4"), Row("YQ", "0.1"), Row("TW", "1.005"), Row("TW", "0")}
-        << QList<TaxRow>{} << L("0.00") << Listed({Entry("YQ", "10.50"), Entry("TW", "1.01")});
+        << QList<TaxItem>{Row("YQ", "10.4"), Row("YQ", "0.1"), Row("TW", "1.005"), Row("TW", "0")}
+        << QList<TaxItem>{} << L("0.00") << Listed({Entry("YQ", "10.50"), Entry("TW", "1.01")});
 
     QTest::newRow("refund beyond the tax leaves a negative value")
-        << QList<TaxRow>{Row("XT", "20")} << QList<TaxRow>{Row("XT", "25")} << L("0.00")
+        << QList<TaxItem>{Row("XT", "20")} << QList<TaxItem>{Row("XT", "25")} << L("0.00")
         << Listed({Entry("XT", "-5.00")});
 
     QTest::newRow("unreadable amounts count 0")
-        << QList<TaxRow>{Row("YQ", "IT"), Row("YQ", "5"), Row("TW", "300"), Row("TW", "1,000"),
-                         Row("XT", "20")}
-        << QList<TaxRow>{Row("XT", "abc"), Row("TW", "")} << L("0.00")
+        << QList<TaxItem>{Row("YQ", "IT"), Row("YQ", "5"), Row("TW", "300"), Row("TW", "1,000"),
+                          Row("XT", "20")}
+        << QList<TaxItem>{Row("XT", "abc"), Row("TW", "")} << L("0.00")
         << Listed({Entry("YQ", "5.00"), Entry("TW", "300.00"), Entry("XT", "20.00")});
 
     QTest::newRow("rows with an empty code skipped")
-        << QList<TaxRow>{Row("", "5"), Row("YQ", "3"), Row("", "7")} << QList<TaxRow>{Row("", "3")}
-        << L("0") << Listed({Entry("YQ", "3")});
+        << QList<TaxItem>{Row("", "5"), Row("YQ", "3"), Row("", "7")}
+        << QList<TaxItem>{Row("", "3")} << L("0") << Listed({Entry("YQ", "3")});
 
-    QTest::newRow("nothing") << QList<TaxRow>{} << QList<TaxRow>{Row("XT", "1")} << L("0.00")
+    QTest::newRow("nothing") << QList<TaxItem>{} << QList<TaxItem>{Row("XT", "1")} << L("0.00")
                              << Listed({});
 
     QTest::newRow("amount text out of range: the list as far as it got")
-        << QList<TaxRow>{Row("YQ", "10.00"), Row("TW", "1"), Row("YQ", "99999999999999"),
-                         Row("YR", "5.00")}
-        << QList<TaxRow>{Row("YQ", "1.00")} << L("0.00")
+        << QList<TaxItem>{Row("YQ", "10.00"), Row("TW", "1"), Row("YQ", "99999999999999"),
+                          Row("YR", "5.00")}
+        << QList<TaxItem>{Row("YQ", "1.00")} << L("0.00")
         << Listed({Entry("YQ", "10.00"), Entry("TW", "1")},
                   L("Amount out of range: 99999999999999"));
 
     QTest::newRow("sum out of range")
-        << QList<TaxRow>{Row("YQ", "9000000000000"), Row("YQ", "9000000000000")} << QList<TaxRow>{}
-        << L("0")
+        << QList<TaxItem>{Row("YQ", "9000000000000"), Row("YQ", "9000000000000")}
+        << QList<TaxItem>{} << L("0")
         << Listed({Entry("YQ", "9000000000000")},
                   L("Amount out of range: 9000000000000 + 9000000000000"));
 
     QTest::newRow("out of range while taking off refunds")
-        << QList<TaxRow>{Row("YQ", "10.00"), Row("XT", "99999999999999"), Row("YR", "5.00")}
-        << QList<TaxRow>{Row("YQ", "1.00"), Row("XT", "1.00"), Row("YR", "1.00")} << L("0.00")
+        << QList<TaxItem>{Row("YQ", "10.00"), Row("XT", "99999999999999"), Row("YR", "5.00")}
+        << QList<TaxItem>{Row("YQ", "1.00"), Row("XT", "1.00"), Row("YR", "1.00")} << L("0.00")
         << Listed({Entry("YQ", "9.00"), Entry("XT", "99999999999999"), Entry("YR", "5.00")},
                   L("Amount out of range: 99999999999999"));
 }
 
 void TestTaxList::buildTaxList() {
-    QFETCH(QList<TaxRow>, original);
-    QFETCH(QList<TaxRow>, refund);
+    QFETCH(QList<TaxItem>, original);
+    QFETCH(QList<TaxItem>, refund);
     QFETCH(QString, format);
     QFETCH(TaxList, expected);
     QCOMPARE(BuildTaxList(original, refund, format), expected);

@@ -9,12 +9,12 @@
 #include <QtTest>
 
 // Mismatches read as the fields.
-char* toString(const OriginalTax& t) {
+char* toString(const TaxItem& t) {
     return QTest::toString(QStringLiteral("{'%1' '%2'}").arg(t.code, t.amount));
 }
 char* toString(const OriginalTicket& t) {
     QStringList taxes;
-    for (const OriginalTax& x : t.taxes)
+    for (const TaxItem& x : t.taxes)
         taxes.append(QStringLiteral("'%1' '%2'").arg(x.code, x.amount));
     return QTest::toString(
         QStringLiteral("{fop='%1' fare='%2' '%3' equiv='%4' '%5' new='%6' '%7' paidIn='%8' "
@@ -24,7 +24,7 @@ char* toString(const OriginalTicket& t) {
 }
 
 Q_DECLARE_METATYPE(OriginalTicket)
-Q_DECLARE_METATYPE(QList<OriginalTax>)
+Q_DECLARE_METATYPE(QList<TaxItem>)
 Q_DECLARE_METATYPE(training::Ticket)
 
 namespace {
@@ -33,7 +33,7 @@ QString L(const char* text) {
     return QString::fromLatin1(text);
 }
 
-OriginalTax Tax(const char* code, const char* amount) {
+TaxItem Tax(const char* code, const char* amount) {
     return {L(code), L(amount)};
 }
 
@@ -82,7 +82,7 @@ QStringList TicketView(const QStringList& fromFareRow) {
 }
 
 // A ticket paid in its fare currency, with no equivalent.
-OriginalTicket Paid(const char* currency, const char* fare, const QList<OriginalTax>& taxes) {
+OriginalTicket Paid(const char* currency, const char* fare, const QList<TaxItem>& taxes) {
     OriginalTicket t;
     t.fop = L("CASH");
     t.fareCurrency = L(currency);
@@ -93,9 +93,8 @@ OriginalTicket Paid(const char* currency, const char* fare, const QList<Original
     return t;
 }
 
-const QList<OriginalTax> kMyrBoxes = {Tax("MY", "65.00"), Tax("D8", "3.90")};
-const QList<OriginalTax> kMyrAll =
-    kMyrBoxes + QList<OriginalTax>{Tax("YQ", "18.00"), Tax("YR", "323.00")};
+const QList<TaxItem> kMyrBoxes = {Tax("MY", "65.00"), Tax("D8", "3.90")};
+const QList<TaxItem> kMyrAll = kMyrBoxes + QList<TaxItem>{Tax("YQ", "18.00"), Tax("YR", "323.00")};
 
 } // namespace
 
@@ -186,15 +185,15 @@ void TestTicketDisplayReader::readTicketDisplay_data() {
         << TicketView({kMyrFare, kMyrTotal, kEndorsement,
                        L("KUL CA SZX 381.35 NUC381.35END ROE4.0645 XT 18.00YQ"), Full(" 323.00YR"),
                        kRloc})
-        << Paid("MYR", "1550.00", kMyrBoxes + QList<OriginalTax>{Tax("YQ", "18.00")});
+        << Paid("MYR", "1550.00", kMyrBoxes + QList<TaxItem>{Tax("YQ", "18.00")});
 
     QTest::newRow("continuation row shorter than 64 columns not appended")
         << TicketView({kMyrFare, kMyrTotal, kEndorsement, kMyrCalc, L("323.00YR"), kRloc})
-        << Paid("MYR", "1550.00", kMyrBoxes + QList<OriginalTax>{Tax("YQ", "18.00")});
+        << Paid("MYR", "1550.00", kMyrBoxes + QList<TaxItem>{Tax("YQ", "18.00")});
 
     QTest::newRow("RLOC row never appended")
         << TicketView({kMyrFare, kMyrTotal, kEndorsement, kMyrCalc, kRloc})
-        << Paid("MYR", "1550.00", kMyrBoxes + QList<OriginalTax>{Tax("YQ", "18.00")});
+        << Paid("MYR", "1550.00", kMyrBoxes + QList<TaxItem>{Tax("YQ", "18.00")});
 
     const QString longRouting = Full("Q KULSZX10.00 Q SZXKUL10.00 Q KULSZX10.00 Q SZXKUL10");
     QTest::newRow("XT on the fifth following row is read")
@@ -218,8 +217,8 @@ void TestTicketDisplayReader::readTicketDisplay_data() {
                                "15.00AE") +
                       QStringList{kRloc})
         << Paid("MYR", "1550.00",
-                kMyrAll + QList<OriginalTax>{Tax("AB", "12.00"), Tax("AC", "13.00"),
-                                             Tax("AD", "14.00"), Tax("AE", "15.00")});
+                kMyrAll + QList<TaxItem>{Tax("AB", "12.00"), Tax("AC", "13.00"), Tax("AD", "14.00"),
+                                         Tax("AE", "15.00")});
 
     QTest::newRow("itemised taxes over three rows")
         << TicketView(QStringList{L("FARE MYR  1550.00 TAX    65.00MY TAX     3.90D8 TAX   "
@@ -229,10 +228,9 @@ void TestTicketDisplayReader::readTicketDisplay_data() {
                                "12.00AB13.00AC14.00AD15.00AE16.00AF17.00AG18.00AH") +
                       QStringList{kRloc})
         << Paid("MYR", "1550.00",
-                kMyrAll + QList<OriginalTax>{Tax("AB", "12.00"), Tax("AC", "13.00"),
-                                             Tax("AD", "14.00"), Tax("AE", "15.00"),
-                                             Tax("AF", "16.00"), Tax("AG", "17.00"),
-                                             Tax("AH", "18.00")});
+                kMyrAll + QList<TaxItem>{Tax("AB", "12.00"), Tax("AC", "13.00"), Tax("AD", "14.00"),
+                                         Tax("AE", "15.00"), Tax("AF", "16.00"), Tax("AG", "17.00"),
+                                         Tax("AH", "18.00")});
 
     QTest::newRow("calculation matched again on a later line when the first has no XT")
         << TicketView({kMyrFare, kMyrTotal, L("NONREF NON END NON RERTE"), kMyrCalc,
@@ -296,43 +294,42 @@ void TestTicketDisplayReader::readTicketDisplay() {
 void TestTicketDisplayReader::readItemisedTaxes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("currency");
-    QTest::addColumn<QList<OriginalTax>>("expected");
+    QTest::addColumn<QList<TaxItem>>("expected");
 
     QTest::newRow("compact") << L("60ZR5638YQ") << L("TWD")
-                             << QList<OriginalTax>{Tax("ZR", "60"), Tax("YQ", "5638")};
+                             << QList<TaxItem>{Tax("ZR", "60"), Tax("YQ", "5638")};
     QTest::newRow("compact with decimals")
         << L("18.00YQ323.00YR") << L("MYR")
-        << QList<OriginalTax>{Tax("YQ", "18.00"), Tax("YR", "323.00")};
+        << QList<TaxItem>{Tax("YQ", "18.00"), Tax("YR", "323.00")};
     QTest::newRow("compact stops at a blank after a code")
-        << L("60ZR 5638YQ") << L("TWD") << QList<OriginalTax>{Tax("ZR", "60")};
+        << L("60ZR 5638YQ") << L("TWD") << QList<TaxItem>{Tax("ZR", "60")};
     QTest::newRow("compact stops at a blank inside an amount")
-        << L("60ZR56 38YQ") << L("TWD") << QList<OriginalTax>{Tax("ZR", "60")};
+        << L("60ZR56 38YQ") << L("TWD") << QList<TaxItem>{Tax("ZR", "60")};
     QTest::newRow("compact amount without a code at the end is dropped")
-        << L("60ZR56") << L("TWD") << QList<OriginalTax>{Tax("ZR", "60")};
+        << L("60ZR56") << L("TWD") << QList<TaxItem>{Tax("ZR", "60")};
     QTest::newRow("compact code cut short at the end")
-        << L("60ZR5Y") << L("TWD") << QList<OriginalTax>{Tax("ZR", "60"), Tax("Y", "5")};
+        << L("60ZR5Y") << L("TWD") << QList<TaxItem>{Tax("ZR", "60"), Tax("Y", "5")};
     QTest::newRow("compact code right after a code: a tax without amount")
-        << L("60ZRYQ") << L("TWD") << QList<OriginalTax>{Tax("ZR", "60"), Tax("YQ", "")};
+        << L("60ZRYQ") << L("TWD") << QList<TaxItem>{Tax("ZR", "60"), Tax("YQ", "")};
     QTest::newRow("spaced PD and currency items, others skipped")
         << L("PD60ZR TWD5638YQ USD12.50XA XF3.00") << L("TWD")
-        << QList<OriginalTax>{Tax("ZR", "60"), Tax("YQ", "5638")};
+        << QList<TaxItem>{Tax("ZR", "60"), Tax("YQ", "5638")};
     QTest::newRow("spaced items with several blanks between them")
         << L("TWD60ZR   TWD5638YQ") << L("TWD")
-        << QList<OriginalTax>{Tax("ZR", "60"), Tax("YQ", "5638")};
+        << QList<TaxItem>{Tax("ZR", "60"), Tax("YQ", "5638")};
     QTest::newRow("spaced items, no currency known: a double blank is no item")
-        << L("PD60ZR  PD5638YQ") << QString()
-        << QList<OriginalTax>{Tax("ZR", "60"), Tax("YQ", "5638")};
+        << L("PD60ZR  PD5638YQ") << QString() << QList<TaxItem>{Tax("ZR", "60"), Tax("YQ", "5638")};
     QTest::newRow("spaced items in another currency only")
-        << L("USD1.00AY USD2.00XF") << L("TWD") << QList<OriginalTax>{};
+        << L("USD1.00AY USD2.00XF") << L("TWD") << QList<TaxItem>{};
     QTest::newRow("spaced item of a bare PD: code PD, no amount")
-        << L("PD TWD5YQ") << L("TWD") << QList<OriginalTax>{Tax("PD", ""), Tax("YQ", "5")};
-    QTest::newRow("nothing") << QString() << L("TWD") << QList<OriginalTax>{};
+        << L("PD TWD5YQ") << L("TWD") << QList<TaxItem>{Tax("PD", ""), Tax("YQ", "5")};
+    QTest::newRow("nothing") << QString() << L("TWD") << QList<TaxItem>{};
 }
 
 void TestTicketDisplayReader::readItemisedTaxes() {
     QFETCH(QString, text);
     QFETCH(QString, currency);
-    QFETCH(QList<OriginalTax>, expected);
+    QFETCH(QList<TaxItem>, expected);
     QCOMPARE(ReadItemisedTaxes(text, currency), expected);
 }
 
