@@ -220,7 +220,9 @@ void TFmExchange::BuildLayout() {
     const QList<std::pair<QLabel*, TaxGrid*>> grids = {
         {lbOriTax, gdOriTax}, {lbNewTax, gdNewTax}, {lbRefoundTax, gdRefoundTax}};
     for (int i = 0; i < grids.size(); ++i) {
-        grids[i].second->setFixedWidth(150);
+        grids[i].second->setFixedWidth(176);
+        grids[i].second->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grids[i].second->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         grids[i].second->setMinimumHeight(150);
         taxes->addWidget(grids[i].first, 0, i);
         taxes->addWidget(grids[i].second, 1, i);
@@ -272,7 +274,7 @@ void TFmExchange::BuildLayout() {
     lbFee = Label(this, "lbFee", "Reissue Admin fee:");
     edFee = amount("edFee");
     lbFOP = Label(this, "lbFOP", "FOP:");
-    edFOP = Edit(this, "edFOP", 200);
+    edFOP = Edit(this, "edFOP");
     lbROE = Label(this, "lbROE", "ROE:");
     edROE = Edit(this, "edROE", 110, true);
     lbAddColl = Label(this, "lbAddColl", "Total Additional Collection:");
@@ -294,7 +296,7 @@ void TFmExchange::BuildLayout() {
             amounts->addWidget(first, row, 1);
             amounts->addWidget(second, row, 2);
         } else {
-            amounts->addWidget(first, row, 1, 1, 2, Qt::AlignRight);
+            amounts->addWidget(first, row, 2);
         }
         ++row;
     };
@@ -310,7 +312,8 @@ void TFmExchange::BuildLayout() {
     addRow(lbAddColl, edAddColl, nullptr);
     addRow(lbAddTax, edAddTax, nullptr);
     addRow(lbTotal, edTotal, nullptr);
-    addRow(lbFOP, edFOP, nullptr);
+    amounts->addWidget(lbFOP, row, 0, Qt::AlignRight);
+    amounts->addWidget(edFOP, row, 1, 1, 2);
     middle->addStretch(1);
     middle->addLayout(amounts);
     outer->addLayout(middle, 3);
