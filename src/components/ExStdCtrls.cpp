@@ -123,10 +123,8 @@ TExDBGrid::TExDBGrid(QWidget* parent) : QTableView(parent), gridModel_(new GridM
     // Opening and closing the table resets the model, and with it the header's sections.
     connect(gridModel_, &QAbstractItemModel::modelReset, this, &TExDBGrid::ApplyColumns);
     connect(gridModel_, &QAbstractItemModel::modelReset, this, &TExDBGrid::UpdateRowNumberWidth);
-    connect(gridModel_, &QAbstractItemModel::rowsInserted, this,
-            &TExDBGrid::UpdateRowNumberWidth);
-    connect(gridModel_, &QAbstractItemModel::rowsRemoved, this,
-            &TExDBGrid::UpdateRowNumberWidth);
+    connect(gridModel_, &QAbstractItemModel::rowsInserted, this, &TExDBGrid::UpdateRowNumberWidth);
+    connect(gridModel_, &QAbstractItemModel::rowsRemoved, this, &TExDBGrid::UpdateRowNumberWidth);
     UpdateRowNumberWidth();
 }
 

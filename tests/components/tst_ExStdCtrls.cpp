@@ -378,8 +378,9 @@ void TestExStdCtrls::rowNumbersShowInFull() {
     QFont bold = header->font();
     bold.setBold(true);
     option.fontMetrics = QFontMetrics(bold);
-    const int needed =
-        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    const int needed = header->style()
+                           ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+                           .width();
     QVERIFY2(header->width() >= needed,
              qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(needed)));
     // Not a column of its own: at most a digit and a margin more than the widest number needs.

@@ -54,7 +54,8 @@ QStringList LongTicketDisplay() {
         if (booklet > 0)
             lines << QStringLiteral("----%1----").arg(826 + booklet) + cr;
         for (int coupon = 1; coupon <= 4; ++coupon)
-            lines << QStringLiteral("   OPEN CI  %1  Y  10DEC TPEHKG  0800 OK YOW                %2")
+            lines << QStringLiteral(
+                         "   OPEN CI  %1  Y  10DEC TPEHKG  0800 OK YOW                %2")
                              .arg(++flight)
                              .arg(coupon) +
                          cr;
@@ -462,8 +463,9 @@ void TestRevalidate::longTicketOpensAtTheFirstRow() {
     const QHeaderView* header = dialog.gdSegment->verticalHeader();
     for (const QString& number : {QStringLiteral("10"), QStringLiteral("19")})
         QVERIFY2(header->width() >= HeaderWidthFor(header, number),
-                 qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(
-                     HeaderWidthFor(header, number))));
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(header->width())
+                                .arg(HeaderWidthFor(header, number))));
 }
 
 // The agent types a date in lower case; the grid takes it in capitals and the entry carries it
@@ -531,7 +533,10 @@ void TestRevalidate::secondOkSendsOnlyTheRefused() {
     QVERIFY(!Tick(dialog, RowArpt));
     QVERIFY(!Type(dialog, RowArpt, QStringLiteral("NVB"), QStringLiteral("01JAN")));
     QCOMPARE(Text(dialog, RowArpt, QStringLiteral("NVB")), QString());
-    QCOMPARE(Cell(dialog, RowArpt, QStringLiteral("Flight")).data(Qt::BackgroundRole).value<QBrush>().color(),
+    QCOMPARE(Cell(dialog, RowArpt, QStringLiteral("Flight"))
+                 .data(Qt::BackgroundRole)
+                 .value<QBrush>()
+                 .color(),
              QColor(TFmReValidate::kGreyRow));
     QVERIFY(!Cell(dialog, RowSeg1, QStringLiteral("Flight")).data(Qt::BackgroundRole).isValid());
     // "Select All" passes it over; the refused coupon is ticked with the other OPEN ones.
@@ -632,8 +637,7 @@ void TestRevalidate::buttonCancelledAfterARevalidationShowsTheTicketAgain() {
     QVERIFY(openAfterOk);
     QCOMPARE(w.host->Mismatch(), QString());
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")),
-             shownAgain);
+    QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")), shownAgain);
     QVERIFY(w.main->MmLog->toPlainText().startsWith(QLatin1String("TKT: 297 1234 567826")));
 }
 

@@ -14,8 +14,8 @@
 
 // A desk of its own for a dialog under test, without the main window: the conversation runs
 // over the given host, the log is a list of lines, the boxes and dialogs are answered by a
-// script (or by other prompts), the messages come from a table, and the ticket list and the ticket view are plain
-// values. A bare widget is the dialogs' parent.
+// script (or by other prompts), the messages come from a table, and the ticket list and the ticket
+// view are plain values. A bare widget is the dialogs' parent.
 class TestDesk final : public Desk, public HostUi {
   public:
     explicit TestDesk(std::unique_ptr<HostAccess> host, QHash<QString, QString> messageTexts = {});

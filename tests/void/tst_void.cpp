@@ -319,7 +319,8 @@ void TestVoid::selectedRowKeepsTheHighlight() {
     QVERIFY(list->topLevelItem(0)->isSelected());
 
     const QImage image = list->viewport()->grab().toImage();
-    const QPalette::ColorGroup group = list->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QPalette::ColorGroup group =
+        list->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QColor highlight = list->palette().color(group, QPalette::Highlight);
     const QColor highlightedText = list->palette().color(group, QPalette::HighlightedText);
     QVERIFY(highlight != highlightedText);
@@ -338,7 +339,8 @@ void TestVoid::selectedRowKeepsTheHighlight() {
             text += pixel == highlightedText;
         }
     }
-    QVERIFY2(background > name.width() * name.height() / 2, qPrintable(QString::number(background)));
+    QVERIFY2(background > name.width() * name.height() / 2,
+             qPrintable(QString::number(background)));
     QVERIFY2(text > 10, qPrintable(QString::number(text)));
 
     // The row that is not selected keeps its grid lines.
@@ -371,8 +373,7 @@ void TestVoid::spaceTicksTheCurrentRow() {
     dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(1), column);
 
     QTest::keyClick(dialog.ListView, Qt::Key_Space);
-    QCOMPARE(CheckStates(dialog),
-             (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked}));
+    QCOMPARE(CheckStates(dialog), (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked}));
     QTest::keyClick(dialog.ListView, Qt::Key_Space);
     QCOMPARE(CheckStates(dialog),
              (QList<Qt::CheckState>{Qt::Unchecked, Qt::Unchecked, Qt::Checked}));

@@ -70,8 +70,7 @@ QList<Qt::CheckState> CheckStates(const TFmVoid& dialog) {
 
 // The first OK of every case: A voided, B refused by both "TRV/" and "TRVE/", C not ticked.
 QStringList FirstTry() {
-    return Step(kTrvA, VoidAccepted(kA)) + Step(kTrvB, TrvRefused()) +
-           Step(kTrveB, TrveRefused());
+    return Step(kTrvA, VoidAccepted(kA)) + Step(kTrvB, TrvRefused()) + Step(kTrveB, TrveRefused());
 }
 
 // Ticks A and B, answers Yes and clicks OK.
@@ -101,12 +100,11 @@ void TestVoidDesk::secondOkTriesOnlyTheRefused_data() {
     QTest::addColumn<QString>("summary");
     QTest::addColumn<bool>("closed");
 
-    QTest::newRow("B voided by TRV/")
-        << Step(kTrvB, VoidAccepted(kB)) << QStringList{kTrvB} << QStringLiteral("VOID")
-        << Block(kB, kVoidOk) << true;
+    QTest::newRow("B voided by TRV/") << Step(kTrvB, VoidAccepted(kB)) << QStringList{kTrvB}
+                                      << QStringLiteral("VOID") << Block(kB, kVoidOk) << true;
     QTest::newRow("B voided by TRVE/")
-        << Step(kTrvB, TrvRefused()) + Step(kTrveB, VoidAccepted(kB))
-        << QStringList{kTrvB, kTrveB} << QStringLiteral("VOID") << Block(kB, kVoidOk) << true;
+        << Step(kTrvB, TrvRefused()) + Step(kTrveB, VoidAccepted(kB)) << QStringList{kTrvB, kTrveB}
+        << QStringLiteral("VOID") << Block(kB, kVoidOk) << true;
     QTest::newRow("B refused again")
         << Step(kTrvB, TrvRefused()) + Step(kTrveB, TrveRefused()) << QStringList{kTrvB, kTrveB}
         << QStringLiteral("FAILED") << Block(kB, kTrveRefusedClean) << false;
@@ -173,7 +171,8 @@ void TestVoidDesk::voidedRowIsLocked() {
 
     // The item view's text margin on either side, as the style lays out a cell.
     QStyle* style = dialog.ListView->style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dialog.ListView) + 1;
+    const int margin =
+        style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dialog.ListView) + 1;
     const int width = dialog.ListView->columnWidth(TFmVoid::ColStatus);
     for (const QString& word : Statuses(dialog).mid(0, 2))
         QVERIFY2(dialog.ListView->fontMetrics().horizontalAdvance(word) + 2 * margin <= width,
@@ -210,17 +209,19 @@ void TestVoidDesk::enterOnTheQuestionSendsNothing() {
         dialog = std::move(list);
     }
 
-    QString shownText;
-    bool defaultIsNo = false;
+    // Every box that opens is noted and answered with Enter, so that a box after the question
+    // (had it been answered Yes) cannot hold the test up.
+    QStringList shownTexts;
+    QList<bool> defaultIsNo;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (!box || !box->isVisible())
                 continue;
-            answer.stop();
-            shownText = box->text();
-            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            shownTexts.append(box->text());
+            defaultIsNo.append(box->button(QMessageBox::No) &&
+                               box->defaultButton() == box->button(QMessageBox::No));
             QTest::keyClick(box, Qt::Key_Return);
             return;
         }
@@ -229,8 +230,8 @@ void TestVoidDesk::enterOnTheQuestionSendsNothing() {
     dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
     answer.stop();
 
-    QCOMPARE(shownText, question);
-    QVERIFY(defaultIsNo);
+    QCOMPARE(shownTexts, QStringList{question});
+    QCOMPARE(defaultIsNo, QList<bool>{true});
     QCOMPARE(f.host->SentEntries(), QStringList());
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
