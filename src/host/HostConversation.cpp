@@ -172,7 +172,11 @@ QString HostConversation::EndTransaction() {
         response = HostEntry(QStringLiteral("ER"), true);
         // A response without lines counts as a failed attempt.
         const QStringList lines = ResponseLines(response).mid(0, 3);
-        for (const QString& line : lines) {
+        for (QString line : lines) {
+            // The host puts a start-of-message tag before a screen's first line; the record
+            // locator's "/" is counted from the screen's own first column.
+            if (line.startsWith(QLatin1String("<SOM/>")))
+                line.remove(0, 6);
             if (line.size() >= 7 && line[6] == QLatin1Char('/'))
                 return response;
         }

@@ -382,6 +382,8 @@ void TestHostConversation::endTransaction_data() {
 
     QTest::newRow("ended at once, second line") << Pages{ended} << 1 << Joined(ended);
     QTest::newRow("ended on the first line") << Pages{{S("ABC123/WS")}} << 1 << S("ABC123/WS\r\n");
+    QTest::newRow("ended on the first line, behind the start-of-message tag")
+        << Pages{{S("<SOM/>ABC123/WS")}} << 1 << S("<SOM/>ABC123/WS\r\n");
     QTest::newRow("ended on the third line")
         << Pages{{S("A"), S("B"), S("XYZ789/")}} << 1 << S("A\r\nB\r\nXYZ789/\r\n");
     QTest::newRow("never ended") << Pages{refused, refused, refusedAgain} << 3
