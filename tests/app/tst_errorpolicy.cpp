@@ -49,11 +49,10 @@ void TestErrorPolicy::throwingSlotDuringEntryDoesNotCutTheResponse() {
 void TestErrorPolicy::throwingSlotOutsideEntryKeepsProgramAlive() {
     ReplayWindow w(Step(QStringLiteral("*R"), {QStringLiteral("ABC123/")}), {}, {});
     FaroviaApplication::SetFaultLog([&w](const QString& line) { w.main->LogLine(line); });
-    auto* button = new QPushButton(w.main.get());
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [] { throw std::logic_error("\u5206\u9801 broken"); });
-    button->show();
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A slot run by the event loop, with no entry running, throws (a message that is not ASCII,
+    // as the host's own texts may be).
+    QTimer::singleShot(0, w.main.get(), [] { throw std::logic_error("\u5206\u9801 broken"); });
+    QCoreApplication::processEvents();
     QVERIFY(w.main->FmLog()->Lines().contains(
         QStringLiteral("錯誤> Unexpected error: \u5206\u9801 broken")));
     // The program goes on: the next entry works.
