@@ -847,7 +847,8 @@ bool TFmExchange::Accepted(const QString& entry, const QString& acceptedText) {
     const QString response = desk_.HostEntry(entry, true);
     if (response.contains(acceptedText))
         return true;
-    // The host keeps the manual-fare screen as it was before the refused entry.
+    // "IR" ignores the manual-fare screen with the refused change; the agent picks the fare
+    // again (which opens it afresh) before issuing once more.
     desk_.HostEntry(kIgnoreEntry, true);
     desk_.ShowHostError(response);
     return false;

@@ -1,0 +1,595 @@
+// The exchange from the main window's Exchange button to the filed fare, against the training
+// host: every exchange scenario's figures as the worksheet shows them, the filing, and the
+// booking reloaded afterwards.
+#include "TestWindow.h"
+#include "app/uMain.h"
+#include "components/ExMemTable.h"
+#include "components/ExStdCtrls.h"
+#include "exchange/TaxGrid.h"
+#include "exchange/uExchange.h"
+#include "host/ScreenText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The training host's business date; the scenarios' dates are relative to it.
+const QDate kToday(2026, 3, 2);
+
+// The shipped settings with the agent's country set; Taiwan may offer the filing for every
+// passenger (BtnOk2).
+QString SettingsFor(const QString& country, bool allPassengers) {
+    QFile file(ShippedDataDir() + QStringLiteral("/vardex.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("Country=TW"), QStringLiteral("Country=") + country);
+    if (allPassengers) {
+        const qsizetype taiwan = text.indexOf(QStringLiteral("[TW]"));
+        const qsizetype at = text.indexOf(QStringLiteral("IsIssueAll=0"), taiwan);
+        if (taiwan >= 0 && at >= 0)
+            text.replace(at, 12, QStringLiteral("IsIssueAll=1"));
+    }
+    return text;
+}
+
+struct TrainingWindow : TestWindow {
+    TrainingWindow(const QString& scenario, const QString& country, bool allPassengers = false)
+        : TestWindow(TrainingHostFor(scenario, kToday), SettingsFor(country, allPassengers), {}) {
+        main->LoadCountryProfile();
+        main->LoadPnrTickets();
+    }
+
+    // Shows the listed ticket of that number in the ticket view, as the agent picks it.
+    bool Pick(const QString& ticket) {
+        for (int i = 0; i < main->cbTickets->count(); ++i) {
+            if (main->cbTickets->itemData(i).toStringList().value(0) == ticket) {
+                main->SelectTicket(i);
+                main->cbTicketsChange();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// A grid's filled rows as "code amount".
+QStringList Filled(const TaxGrid* grid) {
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (!grid->Code(row).isEmpty() || !grid->Amount(row).isEmpty())
+            rows << grid->Code(row) + QLatin1Char(' ') + grid->Amount(row);
+    }
+    return rows;
+}
+
+// One exchange from the Exchange button to the filed fare, and what the worksheet shows on the
+// way.
+struct Exchange {
+    QString scenario = {};
+    QString ticket = {};
+    QStringList fares = {}; // cbFare's items once the worksheet is open
+    int pick = 0;           // the item chosen; -1: from the passenger menu
+    QString menuChoice = {};
+    QString pfc = {}; // typed by the agent
+    QString zp = {};
+    QString coll = {};
+    QString refund = {};
+    QStringList toCollect = {}; // the new taxes still to collect, "code amount"
+    QStringList toRefund = {};  // the original taxes to refund
+    QString addTax = {};
+    QString total = {};
+    QString totalRefund = {};
+    QStringList filing = {};     // the entries after the tax screen, up to the filing
+    QStringList headsAfter = {}; // "*FF" after the filing
+    QString totalValue = {};     // handed on: what the old ticket was worth
+    QString farePaidText = {};   // handed on: the old fare when it is no number
+    QString newEquiv = {};       // handed on: the new equivalent, currency and amount
+};
+
+// Every tax slot of the manual fare cleared.
+QString ClearedTaxes() {
+    QStringList pieces;
+    for (int slot = 1; slot <= 20; ++slot)
+        pieces << QStringLiteral("TAX%1/").arg(slot);
+    return QStringLiteral("FBU") + pieces.join(QLatin1Char('+'));
+}
+
+// What the worksheet shows once the fare is chosen.
+struct Figures {
+    QString coll, refund, addColl, addTax, total, totalRefund;
+    QStringList toCollect, toRefund;
+};
+
+Figures Read(const TFmExchange& w) {
+    return {w.edColl->text(),   w.edRefund->text(),    w.edAddColl->text(),
+            w.edAddTax->text(), w.edTotal->text(),     w.edTotalRefoundTax->text(),
+            Filled(w.gdNewTax), Filled(w.gdRefoundTax)};
+}
+
+// Entries after the last of the given one.
+QStringList After(const QStringList& entries, const QString& entry) {
+    const qsizetype at = entries.lastIndexOf(entry);
+    return at < 0 ? QStringList() : entries.mid(at + 1);
+}
+
+// The rows of the host's "*FF" answer that head a filed fare ("FQ1", "FB2"), their first three
+// characters.
+QStringList FareHeads(const QString& response) {
+    QStringList heads;
+    for (const QString& line : ResponseLines(response)) {
+        if (line.startsWith(QLatin1String("FQ")) || line.startsWith(QLatin1String("FB")))
+            heads << line.left(3);
+    }
+    return heads;
+}
+
+// Each passenger's priced or filed fare on the "*FF" answer: the row below the passenger's, its
+// words single-spaced ("TWD 9800 TAX 2680 TTL 12480").
+QStringList PassengerFares(const QString& response) {
+    const QStringList lines = ResponseLines(response);
+    QStringList fares;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String(" P")))
+            fares << CleanScreenText(lines[i + 1]).simplified();
+    }
+    return fares;
+}
+
+// The row of the manual-fare screen for the segment of that number (column 64).
+QString SegmentRowOf(const QString& screen, const QString& number) {
+    for (const QString& line : ResponseLines(screen)) {
+        if (line.size() == 64 && line.endsWith(number) && line.at(62) == QLatin1Char(' '))
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Exchange)
+
+class TestExchangeTraining : public QObject {
+    Q_OBJECT
+  private slots:
+    void exchangesAndFiles_data();
+    void exchangesAndFiles();
+    void changesReachTheHost();
+    void fileForOneOrAllPassengers_data();
+    void fileForOneOrAllPassengers();
+    void secondFareWhileTheFirstIsOpen();
+    void refusedUpdateThenTheFareAgain();
+    void estimateShowsTheFiguresOnly();
+};
+
+void TestExchangeTraining::exchangesAndFiles_data() {
+    QTest::addColumn<Exchange>("exchange");
+
+    // Taiwan: amounts without decimals, the rate of exchange filed whenever it has a value.
+    const QString roe = QStringLiteral("FBUROE/31.035");
+    const QString ttl = QStringLiteral("FBUTTL/");
+    const QString fbf = QStringLiteral("FBF");
+    const auto fc = [](const char* calculation) -> QString {
+        return QStringLiteral("FBUFC/") + QLatin1String(calculation);
+    };
+    const auto taxes = [](const char* pieces) -> QString {
+        return QStringLiteral("FBU") + QLatin1String(pieces);
+    };
+
+    QTest::newRow("demo: collect 900, YR 100")
+        << Exchange{.scenario = QStringLiteral("demo.json"),
+                    .ticket = QStringLiteral("1602401384756"),
+                    .fares = {QStringLiteral("1")},
+                    .coll = QStringLiteral("900"),
+                    .toCollect = {QStringLiteral("YR 100")},
+                    .addTax = QStringLiteral("100"),
+                    .total = QStringLiteral("1000"),
+                    .totalRefund = QStringLiteral("0"),
+                    .filing = {roe, ClearedTaxes(), taxes("TAX1/100YR"),
+                               fc("TPE CX HKG 157.88CX TPE 157.88NUC315.76"), ttl, fbf},
+                    .headsAfter = {QStringLiteral("FB1"), QStringLiteral("FQ2")},
+                    .totalValue = QStringLiteral("TWD8900")};
+    // Fare 2's modifiers ask for the payment screen.
+    QTest::newRow("demo: fare 2, collect 670") << Exchange{
+        .scenario = QStringLiteral("demo.json"),
+        .ticket = QStringLiteral("1602401384759"),
+        .fares = {QStringLiteral("2")},
+        .coll = QStringLiteral("670"),
+        .addTax = QStringLiteral("0"),
+        .total = QStringLiteral("670"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {roe, ClearedTaxes(), fc("TPE CX HKG 118.41CX TPE 118.41NUC236.82"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FQ1"), QStringLiteral("FB2")},
+        .totalValue = QStringLiteral("TWD6680")};
+    QTest::newRow("even") << Exchange{
+        .scenario = QStringLiteral("exchange-even.json"),
+        .ticket = QStringLiteral("6952401470110"),
+        .fares = {QStringLiteral("1")},
+        .addTax = QStringLiteral("0"),
+        .total = QStringLiteral("0"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {roe, ClearedTaxes(), fc("TPE BR BKK 180.44BR TPE 180.44NUC360.88"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FB1")},
+        .totalValue = QStringLiteral("TWD11200")};
+    QTest::newRow("additional collection")
+        << Exchange{.scenario = QStringLiteral("exchange-addcoll.json"),
+                    .ticket = QStringLiteral("2972401470210"),
+                    .fares = {QStringLiteral("1")},
+                    .coll = QStringLiteral("2500"),
+                    .toCollect = {QStringLiteral("YQ 900")},
+                    .addTax = QStringLiteral("900"),
+                    .total = QStringLiteral("3400"),
+                    .totalRefund = QStringLiteral("0"),
+                    .filing = {roe, ClearedTaxes(), taxes("TAX1/900YQ"),
+                               fc("TPE CI SIN 288.38/-KUL CI TPE 288.38NUC576.76"), ttl, fbf},
+                    .headsAfter = {QStringLiteral("FB1")},
+                    .totalValue = QStringLiteral("TWD15400")};
+    QTest::newRow("taxes refunded")
+        << Exchange{.scenario = QStringLiteral("exchange-refund.json"),
+                    .ticket = QStringLiteral("2972401470310"),
+                    .fares = {QStringLiteral("1")},
+                    .toCollect = {QStringLiteral("ZR 20")},
+                    .toRefund = {QStringLiteral("YQ 20"), QStringLiteral("XY 10")},
+                    .addTax = QStringLiteral("20"),
+                    .total = QStringLiteral("20"),
+                    .totalRefund = QStringLiteral("30"),
+                    .filing = {roe, ClearedTaxes(), taxes("TAX1/20ZR"),
+                               fc("TPE CI TYO 145.00CI TPE 145.00NUC290.00"), ttl, fbf},
+                    .headsAfter = {QStringLiteral("FB1")},
+                    .totalValue = QStringLiteral("TWD9030")};
+    // The fare difference is taken in the currency paid, TWD.
+    QTest::newRow("equivalent") << Exchange{
+        .scenario = QStringLiteral("exchange-equiv.json"),
+        .ticket = QStringLiteral("6952401470410"),
+        .fares = {QStringLiteral("1")},
+        .coll = QStringLiteral("1650"),
+        .addTax = QStringLiteral("0"),
+        .total = QStringLiteral("1650"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {QStringLiteral("FBUROE/1.00"), ClearedTaxes(),
+                   fc("TPE BR SFO 165.00BR TPE 165.00NUC330.00"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FB1")},
+        .totalValue = QStringLiteral("TWD9100"),
+        .newEquiv = QStringLiteral("TWD10750")};
+    // The IT fare counts 0: the whole new fare is collected.
+    QTest::newRow("IT fare") << Exchange{
+        .scenario = QStringLiteral("exchange-it.json"),
+        .ticket = QStringLiteral("2972401470510"),
+        .fares = {QStringLiteral("1")},
+        .coll = QStringLiteral("12500"),
+        .addTax = QStringLiteral("0"),
+        .total = QStringLiteral("12500"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {roe, ClearedTaxes(), fc("TPE CI TYO 201.38CI TPE 201.38NUC402.76"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FB1")},
+        .totalValue = QStringLiteral("TWD0"),
+        .farePaidText = QStringLiteral("IT")};
+    // The name was corrected after ticketing: no filed fare under the ticket's name, so the
+    // passenger menu opens at once and the agent picks the passenger there. The fare is read
+    // while the worksheet opens, so its rate counts as the one at opening and is not filed.
+    QTest::newRow("other name, from the passenger menu") << Exchange{
+        .scenario = QStringLiteral("exchange-othername.json"),
+        .ticket = QStringLiteral("1602401470610"),
+        .pick = -1,
+        .menuChoice = QStringLiteral("1 -  P1  HUANG/JIAYI MS").leftJustified(4 + 31),
+        .coll = QStringLiteral("400"),
+        .addTax = QStringLiteral("0"),
+        .total = QStringLiteral("400"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {ClearedTaxes(), fc("TPE CX HKG 149.83CX TPE 149.83NUC299.66"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FB1"), QStringLiteral("FB2")},
+        .totalValue = QStringLiteral("TWD8900")};
+    // The same passenger in two filed fares: fare 1 as passenger 2, fare 2 filed by hand.
+    QTest::newRow("other name, second passenger in fare 2") << Exchange{
+        .scenario = QStringLiteral("exchange-othername.json"),
+        .ticket = QStringLiteral("1602401470611"),
+        .fares = {QStringLiteral("1"), QStringLiteral("2")},
+        .pick = 1,
+        .coll = QStringLiteral("3700"),
+        .addTax = QStringLiteral("0"),
+        .total = QStringLiteral("3700"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {roe, ClearedTaxes(), fc("TPE CX HKG 203.00CX TPE 203.00NUC406.00"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FQ1"), QStringLiteral("FB2")},
+        .totalValue = QStringLiteral("TWD8900")};
+    QTest::newRow("XF and ZP") << Exchange{
+        .scenario = QStringLiteral("exchange-xfzp.json"),
+        .ticket = QStringLiteral("6952401470710"),
+        .fares = {QStringLiteral("1")},
+        .pfc = QStringLiteral("SFO4.5"),
+        .zp = QStringLiteral("SFO5.2"),
+        .coll = QStringLiteral("2500"),
+        .toCollect = {QStringLiteral("XF 145"), QStringLiteral("ZP 160"), QStringLiteral("AY 180")},
+        .addTax = QStringLiteral("485"),
+        .total = QStringLiteral("2985"),
+        .totalRefund = QStringLiteral("0"),
+        .filing = {roe, ClearedTaxes(), taxes("TAX1/145XF+TAX2/160ZP+TAX3/180AY"),
+                   fc("TPE BR X/SFO UA LAS 757.21NUC757.21"), QStringLiteral("FZS*TW"),
+                   QStringLiteral("FBUPFC/SFO4.5"), QStringLiteral("FBUTB1/ZPSFO5.2"), ttl, fbf},
+        .headsAfter = {QStringLiteral("FB1")},
+        .totalValue = QStringLiteral("TWD21000")};
+    QTest::newRow("twenty-two original taxes")
+        << Exchange{.scenario = QStringLiteral("exchange-manytax.json"),
+                    .ticket = QStringLiteral("2972401470810"),
+                    .fares = {QStringLiteral("1")},
+                    .toCollect = {QStringLiteral("YQ 500")},
+                    .toRefund = {QStringLiteral("CN 390"), QStringLiteral("YR 800")},
+                    .addTax = QStringLiteral("500"),
+                    .total = QStringLiteral("500"),
+                    .totalRefund = QStringLiteral("1190"),
+                    .filing = {roe, ClearedTaxes(), taxes("TAX1/500YQ"),
+                               fc("TPE CI HKG CX SIN SQ BKK CI TPE 1888.20NUC1888.20"), ttl, fbf},
+                    .headsAfter = {QStringLiteral("FB1")},
+                    .totalValue = QStringLiteral("TWD59790")};
+}
+
+void TestExchangeTraining::exchangesAndFiles() {
+    QFETCH(Exchange, exchange);
+    const Exchange& x = exchange;
+
+    TrainingWindow w(x.scenario, QStringLiteral("TW"));
+    QVERIFY(w.Pick(x.ticket));
+    if (!x.menuChoice.isEmpty())
+        w.prompts.menuChoices << x.menuChoice;
+
+    QStringList listed;
+    Figures shown;
+    bool filingOffered = false;
+    bool closedByFiling = false;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        for (int i = 0; i < sheet.cbFare->count(); ++i)
+            listed << sheet.cbFare->itemText(i);
+        if (x.pick >= 0) {
+            sheet.cbFare->setCurrentIndex(x.pick);
+            emit sheet.cbFare->activated(x.pick);
+        }
+        shown = Read(sheet);
+        filingOffered = sheet.BtnOk1->isVisible() && sheet.cbAgree->isVisible();
+        sheet.edPFC->setText(x.pfc);
+        sheet.edZP->setText(x.zp);
+        sheet.cbAgree->click();
+        sheet.BtnOk1->click();
+        closedByFiling = !sheet.isVisible();
+    };
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.unscripted, QStringList());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")), QStringList{QStringLiteral("FmExchange")});
+    if (x.pick >= 0)
+        QCOMPARE(listed, x.fares);
+    else // the passenger menu put its one fare in the list
+        QCOMPARE(listed, QStringList{x.menuChoice.left(1)});
+    QVERIFY(filingOffered);
+    QCOMPARE(shown.coll, x.coll);
+    QCOMPARE(shown.addColl, x.coll);
+    QCOMPARE(shown.refund, x.refund);
+    QCOMPARE(shown.toCollect, x.toCollect);
+    QCOMPARE(shown.toRefund, x.toRefund);
+    QCOMPARE(shown.addTax, x.addTax);
+    QCOMPARE(shown.total, x.total);
+    QCOMPARE(shown.totalRefund, x.totalRefund);
+    QVERIFY(closedByFiling);
+
+    // Filed, received and ended; then the booking was loaded again.
+    const QStringList entries = w.LoggedEntries();
+    const QStringList afterTaxScreen = After(entries, QStringLiteral("*FBTAX"));
+    QCOMPARE(afterTaxScreen.mid(0, x.filing.size()), x.filing);
+    QCOMPARE(
+        afterTaxScreen.mid(x.filing.size(), 6),
+        (QStringList{QStringLiteral("R.P"), QStringLiteral("ER"), QStringLiteral("Request"),
+                     QStringLiteral("Response"), QStringLiteral("*R"), QStringLiteral("*HTE")}));
+    QVERIFY(w.main->cbTickets->count() > 0);
+    const ExchangeHandOver& handOver = w.main->HandOver();
+    QCOMPARE(handOver.ExchangeFareNo, listed.value(std::max(x.pick, 0)));
+    QCOMPARE(handOver.OriginalFop, QStringLiteral("CASH"));
+    QCOMPARE(handOver.TotalValue, x.totalValue);
+    QCOMPARE(handOver.FarePaidIsText, !x.farePaidText.isEmpty());
+    QCOMPARE(handOver.FarePaidText, x.farePaidText);
+    QCOMPARE(handOver.NewEquivCurrency + handOver.NewEquivFare, x.newEquiv);
+
+    // The host holds the manual fare as the passenger's filed fare.
+    QCOMPARE(FareHeads(w.main->HostEntry(QStringLiteral("*FF"), true)), x.headsAfter);
+}
+
+// What the agent changes on the worksheet is what the host files: the new fare, and on the
+// segment after the surface sector a stopover mark, a fare basis and a validity date.
+void TestExchangeTraining::changesReachTheHost() {
+    TrainingWindow w(QStringLiteral("exchange-addcoll.json"), QStringLiteral("TW"));
+    QVERIFY(w.Pick(QStringLiteral("2972401470210")));
+    QString shownColl;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        sheet.cbFare->setCurrentIndex(0);
+        emit sheet.cbFare->activated(0);
+        sheet.edNewFare->setText(QStringLiteral("18000"));
+        shownColl = sheet.edColl->text();
+        // Rows: TPE (segment 1), SIN (surface), KUL (segment 2), TPE (destination).
+        QCOMPARE(sheet.tbSegment->TextAt(2, QStringLiteral("NO")), QStringLiteral("2"));
+        auto* grid = sheet.gdSegment->model();
+        const auto cell = [&](const char* field) {
+            return grid->index(2, sheet.tbSegment->FindFieldIndex(QLatin1String(field)));
+        };
+        QVERIFY(grid->setData(cell("X"), QStringLiteral("O"), Qt::EditRole));
+        QVERIFY(grid->setData(cell("FB"), QStringLiteral("BLOWTW2"), Qt::EditRole));
+        QVERIFY(grid->setData(cell("NVA"), QStringLiteral("20MAR"), Qt::EditRole));
+        sheet.cbAgree->click();
+        sheet.BtnOk1->click();
+    };
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QCOMPARE(shownColl, QStringLiteral("2600"));
+    const QStringList entries = w.LoggedEntries();
+    QCOMPARE(After(entries, QStringLiteral("*FBTAX")).mid(0, 2),
+             (QStringList{QStringLiteral("FBUFARE/TWD18000"), QStringLiteral("FBUROE/31.035")}));
+    QVERIFY(entries.contains(QStringLiteral("FBUX1/O+FB2/BLOWTW2+NVA2/20MAR")));
+
+    // The filed fare: the new amount with the tax still to collect, and the changed segment.
+    TFmMain& main = *w.main;
+    QCOMPARE(PassengerFares(main.HostEntry(QStringLiteral("*FF1"), true)),
+             QStringList{QStringLiteral("TWD 18000 TAX 900 TTL 18900")});
+    const QString screen = main.HostEntry(QStringLiteral("*FB1P1"), true);
+    const QString row = SegmentRowOf(screen, QStringLiteral("2"));
+    QCOMPARE(row.left(5), QStringLiteral("O KUL"));
+    QCOMPARE(Cols(row, 31, 45).trimmed(), QStringLiteral("BLOWTW2"));
+    QCOMPARE(Cols(row, 53, 57), QStringLiteral("20MAR"));
+    QCOMPARE(SegmentRowOf(screen, QStringLiteral("1")).left(1), QStringLiteral(" "));
+    main.HostEntry(QStringLiteral("IR"), true);
+}
+
+// BtnOk2 files the manual fare for every passenger of the fare, BtnOk1 for the ticket's
+// passenger only.
+void TestExchangeTraining::fileForOneOrAllPassengers_data() {
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QStringList>("fares"); // the passengers' fares on "*FF1" afterwards
+
+    const QString filed = QStringLiteral("TWD 9900 TAX 100 TTL 10000");
+    const QString priced = QStringLiteral("TWD 9800 TAX 2680 TTL 12480");
+    QTest::newRow("one passenger (BtnOk1)") << false << QStringList{filed, priced, priced};
+    QTest::newRow("every passenger (BtnOk2)") << true << QStringList{filed, filed, filed};
+}
+
+void TestExchangeTraining::fileForOneOrAllPassengers() {
+    QFETCH(bool, all);
+    QFETCH(QStringList, fares);
+
+    TrainingWindow w(QStringLiteral("demo.json"), QStringLiteral("TW"), true);
+    QVERIFY(w.Pick(QStringLiteral("1602401384756")));
+    bool allOffered = false;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        allOffered = sheet.BtnOk2->isVisible();
+        sheet.cbFare->setCurrentIndex(0);
+        emit sheet.cbFare->activated(0);
+        sheet.edNewFare->setText(QStringLiteral("9900"));
+        sheet.cbAgree->click();
+        (all ? sheet.BtnOk2 : sheet.BtnOk1)->click();
+    };
+    w.main->BtnExchangeClick();
+
+    QVERIFY(allOffered);
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QVERIFY(w.LoggedEntries().contains(all ? QStringLiteral("FBFALL") : QStringLiteral("FBF")));
+    QCOMPARE(PassengerFares(w.main->HostEntry(QStringLiteral("*FF1"), true)), fares);
+}
+
+// The same passenger in two filed fares: the first fare's manual-fare screen is still open when
+// the agent picks the second, so the host refuses it until it is ignored.
+void TestExchangeTraining::secondFareWhileTheFirstIsOpen() {
+    TrainingWindow w(QStringLiteral("exchange-othername.json"), QStringLiteral("TW"));
+    QVERIFY(w.Pick(QStringLiteral("1602401470611")));
+    const qsizetype before = w.LoggedEntries().size();
+    QStringList colls;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        for (int i : {0, 1}) {
+            sheet.cbFare->setCurrentIndex(i);
+            emit sheet.cbFare->activated(i);
+            colls << sheet.edColl->text();
+        }
+        sheet.cbAgree->click();
+        sheet.BtnOk1->click();
+    };
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QCOMPARE(colls, (QStringList{QStringLiteral("400"), QStringLiteral("3700")}));
+    QCOMPARE(
+        w.LoggedEntries().mid(before, 10),
+        (QStringList{QStringLiteral("*TE/1602401470611"), QStringLiteral("*FF"),
+                     QStringLiteral("*FF1"), QStringLiteral("*FB1P2"), QStringLiteral("*FBTAX"),
+                     QStringLiteral("*FF2"), QStringLiteral("*FB2P1"), QStringLiteral("IR"),
+                     QStringLiteral("*FB2P1"), QStringLiteral("*FBTAX")}));
+    QCOMPARE(w.main->HandOver().ExchangeFareNo, QStringLiteral("2"));
+    QCOMPARE(PassengerFares(w.main->HostEntry(QStringLiteral("*FF"), true)),
+             (QStringList{QStringLiteral("TWD 9300 TAX 2580 TTL 11880"),
+                          QStringLiteral("TWD 9300 TAX 2580 TTL 11880"),
+                          QStringLiteral("TWD 12600 TAX 0 TTL 12600")}));
+}
+
+// The host refuses a typed fare: "IR" drops the manual-fare screen and the error box shows the
+// host's answer. The worksheet stays open; the agent picks the fare again and files it.
+void TestExchangeTraining::refusedUpdateThenTheFareAgain() {
+    TrainingWindow w(QStringLiteral("exchange-addcoll.json"), QStringLiteral("TW"));
+    QVERIFY(w.Pick(QStringLiteral("2972401470210")));
+    QStringList errorsAfterFirst;
+    bool openAfterFirst = false;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        sheet.cbFare->setCurrentIndex(0);
+        emit sheet.cbFare->activated(0);
+        sheet.edNewFare->setText(QStringLiteral("18000.555"));
+        sheet.cbAgree->click();
+        sheet.BtnOk1->click();
+        errorsAfterFirst = w.prompts.Texts(QStringLiteral("Error"));
+        openAfterFirst = sheet.isVisible();
+        emit sheet.cbFare->activated(0);
+        sheet.BtnOk1->click();
+    };
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(errorsAfterFirst, QStringList{w.main->MessageText(QStringLiteral("Error")) +
+                                           QStringLiteral(":\r\nINVALID FARE AMOUNT\r\n")});
+    QVERIFY(openAfterFirst);
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")).size(), 1);
+    const QStringList entries = w.LoggedEntries();
+    const QStringList refused{QStringLiteral("FBUFARE/TWD18000.555"),
+                              QStringLiteral("IR"),
+                              QStringLiteral("*FF1"),
+                              QStringLiteral("*FB1P1"),
+                              QStringLiteral("*FBTAX"),
+                              QStringLiteral("FBUROE/31.035")};
+    const qsizetype at = entries.indexOf(refused.first());
+    QVERIFY(at >= 0);
+    QCOMPARE(entries.mid(at, refused.size()), refused);
+    QCOMPARE(PassengerFares(w.main->HostEntry(QStringLiteral("*FF1"), true)),
+             QStringList{QStringLiteral("TWD 17900 TAX 900 TTL 18800")});
+}
+
+// A segment held HS allows only an estimate: the worksheet shows the figures, with its remark
+// and without the means to file it.
+void TestExchangeTraining::estimateShowsTheFiguresOnly() {
+    TrainingWindow w(QStringLiteral("estimate.json"), QStringLiteral("MY"));
+    QVERIFY(w.main->Selection().EstimateOnly);
+    QCOMPARE(w.main->cbTickets->count(), 1);
+    const qsizetype loaded = w.LoggedEntries().size();
+
+    Figures shown;
+    QList<bool> visible;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        sheet.cbFare->setCurrentIndex(0);
+        emit sheet.cbFare->activated(0);
+        shown = Read(sheet);
+        visible = {sheet.lbHSRemark->isVisible(), sheet.cbAgree->isVisible(),
+                   sheet.BtnOk1->isVisible(), sheet.BtnOk2->isVisible()};
+        sheet.BtnCancel->click();
+    };
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QCOMPARE(visible, (QList<bool>{true, false, false, false}));
+    QCOMPARE(shown.coll, QStringLiteral("170.00"));
+    QCOMPARE(shown.refund, QString());
+    QCOMPARE(shown.toCollect, QStringList{QStringLiteral("YQ 30.00")});
+    QCOMPARE(shown.toRefund, (QStringList{QStringLiteral("MY 73.00"), QStringLiteral("D8 4.38")}));
+    QCOMPARE(shown.addTax, QStringLiteral("30.00"));
+    QCOMPARE(shown.total, QStringLiteral("200.00"));
+    QCOMPARE(shown.totalRefund, QStringLiteral("77.38"));
+    // The fare was read, nothing filed, and the booking not loaded again.
+    QCOMPARE(
+        w.LoggedEntries().mid(loaded),
+        (QStringList{QStringLiteral("*TE/2322401907715"), QStringLiteral("*FF"),
+                     QStringLiteral("*FF1"), QStringLiteral("*FB1P1"), QStringLiteral("*FBTAX")}));
+}
+
+QTEST_MAIN(TestExchangeTraining)
+#include "tst_exchange_training.moc"
