@@ -807,7 +807,7 @@ FilingInput TFmExchange::FilingState(bool allPassengers) const {
     in.eqvFare = edEqvFare->text();
     in.oldFareCurrency = edOldFareCur->text();
     in.roe = edROE->text();
-    in.roeVisible = edROE->isVisibleTo(const_cast<TFmExchange*>(this));
+    in.roeVisible = edROE->isVisibleTo(this);
     in.filedNewFare = FiledNewFare;
     in.filedEquivFare = FiledEquivFare;
     in.roeAtOpen = RoeAtOpen;
