@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kStartTag = QStringLiteral("<SOM/>");
-const QString kRowEnd = QStringLiteral("<CARRIAGE_RETURN/>");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The manual-fare screen has room for 10 rows below its segment header.
@@ -23,7 +21,7 @@ constexpr int kRateLength = 20;
 
 QString WithoutRowEnds(const QString& line) {
     QString stripped = line;
-    stripped.remove(kRowEnd);
+    stripped.remove(kEndOfRow);
     return stripped;
 }
 
@@ -90,7 +88,7 @@ void ReadSegmentRows(const QStringList& lines, qsizetype first,
         const bool surface = Cols(row, 14, 17) == QLatin1String("ARNK");
         ManualFareSegment segment;
         segment.x = Cols(row, 1, 1);
-        if (row.contains(kRowEnd) && !surface) {
+        if (row.contains(kEndOfRow) && !surface) {
             segment.isSel = QStringLiteral("-");
             segment.segment = Cols(row, 3, 5);
             segment.finalDestination = true;
@@ -158,7 +156,8 @@ QString ModifierText(const QStringList& filedFareLines) {
     if (first < 0)
         return {};
     QString text;
-    for (qsizetype i = first; i < filedFareLines.size() && filedFareLines[i] != kStartTag; ++i)
+    for (qsizetype i = first; i < filedFareLines.size() && filedFareLines[i] != kStartOfMessage;
+         ++i)
         text += ColsFrom(CleanScreenText(filedFareLines[i]), 4).trimmed();
     return text;
 }
@@ -176,7 +175,7 @@ QList<ModifierLine> ReadPaymentScreen(const QString& response) {
     for (qsizetype n = 0; n < screen.size(); ++n) {
         const QString& line = screen[n];
         if (n == 0) {
-            if (line.startsWith(kStartTag))
+            if (line.startsWith(kStartOfMessage))
                 lines.append({QStringLiteral("FOP"), ColsFrom(line, 7).trimmed()});
             continue;
         }
@@ -205,7 +204,7 @@ QString ModifierLinesText(const QList<ModifierLine>& lines) {
 bool ManualFareScreenArrived(const QString& response, const QString& entry) {
     if (entry.isEmpty())
         return false;
-    const QString screen = response.startsWith(kStartTag) ? ColsFrom(response, 7) : response;
+    const QString screen = WithoutStartTag(response);
     return screen.startsWith(entry);
 }
 
@@ -231,7 +230,7 @@ ManualFareScreen ReadManualFareScreen(const QStringList& lines) {
             for (; end < lines.size(); ++end) {
                 const QString row = WithoutRowEnds(lines[end]);
                 if (row.startsWith(QLatin1String("ENDORSEMENTS<SOM/>")) ||
-                    row.startsWith(kStartTag))
+                    row.startsWith(kStartOfMessage))
                     break;
                 calculation += row;
             }
@@ -239,7 +238,7 @@ ManualFareScreen ReadManualFareScreen(const QStringList& lines) {
             if (std::optional<QString> rate = RateOfExchange(calculation))
                 screen.rateOfExchange = rate;
             i = end; // the row that ended the calculation is not read again
-        } else if (line.startsWith(kStartTag)) {
+        } else if (line.startsWith(kStartOfMessage)) {
             break;
         }
     }
@@ -270,7 +269,7 @@ TaxScreen ReadTaxScreen(const QStringList& lines) {
                         {code, Cols(lines[row], amountAt, amountAt + 7).trimmed()});
                 }
             }
-        } else if (line.startsWith(kStartTag)) {
+        } else if (line.startsWith(kStartOfMessage)) {
             break;
         }
     }

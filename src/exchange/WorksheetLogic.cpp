@@ -3,18 +3,10 @@
 #include "app/shell/Amount.h"
 #include "host/ScreenText.h"
 
-#include <QSet>
-
 namespace {
 
-const QString kStartTag = QStringLiteral("<SOM/>");
-const QString kEndOfRow = QStringLiteral("<CARRIAGE_RETURN/>");
-
-QString LineText(QString line) {
-    if (line.startsWith(kStartTag))
-        line.remove(0, kStartTag.size());
-    line.remove(kEndOfRow);
-    return line;
+QString LineText(const QString& line) {
+    return WithoutStartTag(line).remove(kEndOfRow);
 }
 
 } // namespace
@@ -104,25 +96,11 @@ int FareCalcLength(const QString& memoText) {
 }
 
 QStringList JoinPages(const QStringList& first, const QStringList& second) {
-    QStringList joined;
-    QSet<QString> seen;
-    for (const QString& line : first) {
-        if (line == kContinuationLine)
-            continue;
-        joined.append(line);
-        seen.insert(line.toUpper());
-    }
-    bool newLineSeen = false;
-    for (const QString& line : second) {
-        if (line == kContinuationLine)
-            continue;
-        const bool known = seen.contains(line.toUpper());
-        if (!known)
-            newLineSeen = true;
-        if (newLineSeen) {
-            joined.append(line);
-            seen.insert(line.toUpper());
-        }
-    }
-    return joined;
+    PageJoiner pages;
+    for (const QString& line : first)
+        pages.Add(line);
+    pages.NextPage();
+    for (const QString& line : second)
+        pages.Add(line);
+    return pages.Lines();
 }

@@ -2,7 +2,6 @@
 
 #include "host/ScreenText.h"
 
-#include <QSet>
 #include <QStringList>
 
 const QString HostConversation::kApplicationHeader = QStringLiteral(
@@ -14,16 +13,6 @@ namespace {
 
 QString Wrapped(const QString& entry) {
     return QStringLiteral("<FORMAT>") + entry + QStringLiteral("</FORMAT>");
-}
-
-// The key under which a line is remembered for the duplicate test, which ignores letter case.
-// Host screens are upper case, so most lines are their own key and cost no copy.
-QString DuplicateKey(const QString& line) {
-    for (const QChar c : line) {
-        if (c.isLower())
-            return line.toUpper();
-    }
-    return line;
 }
 
 } // namespace
@@ -90,8 +79,9 @@ bool HostConversation::Refused(const QString& what) {
 QString HostConversation::HostEntry(const QString& entry, bool followPages) {
     if (Refused(QLatin1Char('>') + entry))
         return {};
-    QStringList collected;
-    const auto result = [&collected] {
+    PageJoiner pages;
+    const auto result = [&pages] {
+        const QStringList& collected = pages.Lines();
         qsizetype size = 0;
         for (const QString& line : collected)
             size += line.size() + 2;
@@ -126,10 +116,6 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
         return result();
     }
 
-    // Lines seen so far, case-folded, so that the duplicate test of a later page stays linear.
-    QSet<QString> seen;
-    bool laterPage = false;
-    bool newLineSeen = false;
     for (;;) {
         QString lastLine;
         for (int i = 0; i < count; ++i) {
@@ -140,15 +126,7 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
             lastLine = line;
             if (line == kContinuationLine)
                 continue;
-            const QString key = DuplicateKey(line);
-            // A later page repeats the tail of the previous one: its repeated top lines are
-            // dropped until the first line not seen before; from there it is taken whole.
-            if (!laterPage || newLineSeen || !seen.contains(key)) {
-                if (laterPage && !seen.contains(key))
-                    newLineSeen = true;
-                collected.append(line);
-                seen.insert(key);
-            }
+            pages.Add(line);
             ui_.ProcessEvents();
         }
         if (!followPages || count == 0 || lastLine != kContinuationLine)
@@ -156,8 +134,7 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
         if (!Try([&] { host_->MakeEntry(Wrapped(QStringLiteral("MD"))); }))
             return result();
         ui_.LogLine(QStringLiteral(">MD"));
-        laterPage = true;
-        newLineSeen = false;
+        pages.NextPage();
         ui_.ProcessEvents();
         if (!Try([&] { count = host_->NumResponseLines(); }) || count == 0)
             return result();
@@ -172,11 +149,9 @@ QString HostConversation::EndTransaction() {
         response = HostEntry(QStringLiteral("ER"), true);
         // A response without lines counts as a failed attempt.
         const QStringList lines = ResponseLines(response).mid(0, 3);
-        for (QString line : lines) {
-            // The host puts a start-of-message tag before a screen's first line; the record
-            // locator's "/" is counted from the screen's own first column.
-            if (line.startsWith(QLatin1String("<SOM/>")))
-                line.remove(0, 6);
+        for (const QString& raw : lines) {
+            // The record locator's "/" is in the screen's seventh column.
+            const QString line = WithoutStartTag(raw);
             if (line.size() >= 7 && line[6] == QLatin1Char('/'))
                 return response;
         }

@@ -10,6 +10,40 @@ QString UnwrapFormat(const QString& wrapped) {
     return wrapped;
 }
 
+namespace {
+// The key under which a line is remembered for the duplicate test, which ignores letter case.
+// Host screens are upper case, so most lines are their own key and cost no copy.
+QString DuplicateKey(const QString& line) {
+    for (const QChar c : line) {
+        if (c.isLower())
+            return line.toUpper();
+    }
+    return line;
+}
+} // namespace
+
+void PageJoiner::NextPage() {
+    laterPage_ = true;
+    newLineSeen_ = false;
+}
+
+void PageJoiner::Add(const QString& line) {
+    if (line == kContinuationLine)
+        return;
+    const QString key = DuplicateKey(line);
+    const bool known = seen_.contains(key);
+    if (laterPage_ && !newLineSeen_ && known)
+        return;
+    if (laterPage_ && !known)
+        newLineSeen_ = true;
+    lines_.append(line);
+    seen_.insert(key);
+}
+
+QString WithoutStartTag(const QString& line) {
+    return line.startsWith(kStartOfMessage) ? line.mid(kStartOfMessage.size()) : line;
+}
+
 QString CleanScreenText(const QString& text) {
     QString s = text;
     s.replace(QStringLiteral("<SOM/>"), QStringLiteral(">"));

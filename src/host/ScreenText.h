@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 // Host screen text: markup tags, plain markers, fixed columns.
 
 inline const QString kContinuationLine = QStringLiteral(")<SOM/>");
+// The tag before a screen's first line, and the one that ends a row shorter than the screen.
+inline const QString kStartOfMessage = QStringLiteral("<SOM/>");
+inline const QString kEndOfRow = QStringLiteral("<CARRIAGE_RETURN/>");
+
+// A raw line without a leading start-of-message tag (columns of a screen's first line are
+// counted from the screen's own first column).
+QString WithoutStartTag(const QString& line);
 
 // Tags replaced by plain markers: <SOM/> ">", <EOM/> "<", <TABSTOP/> ";", <CARRIAGE_RETURN/>
 // removed, <PILLOW/> "@"; then "--" becomes "_" and "//" becomes "@".
@@ -14,6 +22,23 @@ QString CleanScreenText(const QString& text);
 // A host response as one fixed-width string: the first line (its leading marker dropped)
 // takes 63 columns, every further line 64; the last line of the split is dropped.
 QString PadScreenLines(const QString& response);
+
+// Joins the pages of one host answer. Continuation lines are dropped. A later page repeats the
+// tail of the page before it: its repeated top lines (compared without regard to case) are
+// dropped until its first line not seen before, and from there it is taken whole.
+class PageJoiner {
+  public:
+    // A further page begins.
+    void NextPage();
+    void Add(const QString& line);
+    const QStringList& Lines() const { return lines_; }
+
+  private:
+    QStringList lines_;
+    QSet<QString> seen_; // case-folded, so that the test stays linear
+    bool laterPage_ = false;
+    bool newLineSeen_ = false;
+};
 
 // CR LF inserted between every ">" and a "<" that directly follows it.
 QString BreakTags(const QString& text);
