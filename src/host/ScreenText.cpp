@@ -61,13 +61,18 @@ QString PadScreenLines(const QString& response) {
     QStringList lines = ResponseLines(response);
     if (!lines.isEmpty())
         lines.removeLast();
+    for (QString& line : lines)
+        line = CleanScreenText(line);
+    return JoinScreenLines(lines);
+}
+
+QString JoinScreenLines(const QStringList& plainLines) {
     QString screen;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = CleanScreenText(lines[i]);
+    for (qsizetype i = 0; i < plainLines.size(); ++i) {
         if (i == 0)
-            screen += line.mid(1).leftJustified(63);
+            screen += plainLines[i].mid(1).leftJustified(63);
         else
-            screen += line.leftJustified(64);
+            screen += plainLines[i].leftJustified(64);
     }
     return screen;
 }

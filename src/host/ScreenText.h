@@ -22,6 +22,9 @@ QString CleanScreenText(const QString& text);
 // A host response as one fixed-width string: the first line (its leading marker dropped)
 // takes 63 columns, every further line 64; the last line of the split is dropped.
 QString PadScreenLines(const QString& response);
+// Screen lines in plain-marker form sent back as one fixed-width entry, every line kept: the
+// first without its first character padded with blanks to 63 columns, every other line to 64.
+QString JoinScreenLines(const QStringList& plainLines);
 
 // Joins the pages of one host answer. Continuation lines are dropped. A later page repeats the
 // tail of the page before it: its repeated top lines (compared without regard to case) are

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the confirmation's OK sends besides the exchange screen: the checks before anything is
+// sent, the answers to the host's additional-collection and refund screens, and the ticket
+// modifiers of the filed fare ("TMU" entries) worked out from what the agent changed.
+
+// The confirmation's fields the checks look at.
+struct PaymentAndCodes {
+    bool multiFop = false;
+    QString fop1, fop2, fop3;
+    QString tc, ai, vc;
+};
+
+// The first failing check: the message key and the object name of the field to focus; an empty
+// key when everything passes. With "Multi FOP" every form of payment given needs its amount
+// after "$" (the first one must be given); a tour code goes with neither an AI nor a VC code;
+// a VC code needs an AI code.
+struct FailedCheck {
+    QString messageKey;
+    QString field;
+};
+FailedCheck CheckConfirmation(const PaymentAndCodes& fields);
+
+// The modifier fields of the confirmation.
+struct ModifierFields {
+    QString edm1, edm2, edm3; // endorsement lines
+    QString com, net, it, tc, ai, vc, asf;
+    bool nrShown = false; // the NR box counts only while the country shows it
+    bool nr = false;
+    QString ifAmount;
+};
+
+// The value of the first name=value line with this name (names without regard to case), empty
+// when none has it.
+QString OldModifier(const QString& modifiers, const QString& name);
+
+// The modifier items, each beginning with "/", for every field that differs from the filed
+// fare's modifiers: endorsement, commission, net fare, IT/BT fare, tour code, AI, VC, ASF, NR
+// and IF, in this order; a changed field gives its deletion item (when it had a value) and its
+// addition item (when it has one). Throws AmountError for an IF amount beyond range.
+QString ModifierList(const ModifierFields& now, const QString& oldModifiers,
+                     const QString& countryCurrency, const QString& amountFormat);
+
+// The list with the form of payment's change put in front: the new form of payment first, then
+// the deletion of the old one. Only a list that is not empty gets it, and only when no
+// additional collection took the forms of payment, "Multi FOP" is clear and the form of payment
+// differs from the filed fare's.
+QString WithPaymentChange(const QString& list, const QString& fop1, const QString& oldModifiers,
+                          bool addCollectEntered, bool multiFop);
+
+// The entry that sends a list: "TMU", the fare number and the list without its leading "/".
+QString ModifierEntry(const QString& fareNo, const QString& list);
+
+// --- the additional-collection screen
+
+// The screen in plain-marker form without its first character and its last line, and the entry
+// that answers it: the first line with the forms of payment appended, each as " /F;" and the
+// form of payment, the second only after the first and the third only after the second.
+struct AddCollectAnswer {
+    QStringList lines;
+    QString entry;
+};
+AddCollectAnswer AnswerAddCollect(const QString& response, const QString& fop1, const QString& fop2,
+                                  const QString& fop3);
+
+// --- the refund-due screen
+
+enum class RefundQuestion { None, CreateMco, ProceedWithExchange, CreateEmd };
+// The question the screen asks, by the first of its texts the response holds.
+RefundQuestion RefundQuestionOf(const QString& response);
+// The question as the agent is asked it; empty for None.
+QString RefundQuestionText(RefundQuestion question);
+// The screen sent back: every empty Y/N field answered, or, on a screen that asks for a refund
+// type instead, cut after its first field marker.
+QString AnswerRefundDue(const QString& response, bool yes);
+
+// The EMD refund screen (plain-marker lines) with the endorsement written over the line that
+// begins with " ENDORSEMENT" and the two lines after it. False, and the lines unchanged, when no
+// line begins so or fewer than two lines follow it.
+bool PutRefundEndorsement(QStringList& lines, const QString& edm1, const QString& edm2,
+                          const QString& edm3);
