@@ -630,8 +630,16 @@ void TFmMain::BtnExchangeClick() {
             return;
     }
     ExchangeChain chain(*this);
-    if (chain.Run())
+    switch (chain.Run()) {
+    case ExchangeChain::Ending::Stopped:
+        break;
+    case ExchangeChain::Ending::Reload:
         LoadPnrTickets();
+        break;
+    case ExchangeChain::Ending::CloseProgram:
+        close();
+        break;
+    }
 }
 
 void TFmMain::BtnIniClick() {

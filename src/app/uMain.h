@@ -66,7 +66,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
 
     // --- settings, language, country
     const QString& ProgramFolder() const { return programFolder_; }
-    QString SettingsPath() const;
+    QString SettingsPath() const override;
     QString LanguagePath() const;
     const QString& CurrentLanguage() const { return currentLanguage_; }
     void ApplyMenuCaptions();

@@ -1,9 +1,12 @@
 #include "exchange/ExchangeChain.h"
 
 #include "app/shell/Desk.h"
+#include "app/shell/FormWidgets.h"
 #include "app/shell/Prompts.h"
 #include "exchange/TaxGrid.h"
 #include "exchange/uExchange.h"
+#include "exchange/uExchangeConfirm.h"
+#include "exchange/uExchangeConfirmR.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,17 +44,62 @@ TaxList ExchangeChain::TaxesOf(const TFmExchange& w, const QString& amountFormat
     return BuildTaxList(original, refunds, amountFormat);
 }
 
-bool ExchangeChain::Run() {
+void ExchangeChain::PrepareConfirmation(TFmExchageConfirm& c) const {
+    desk_.ApplyFormCaptions(&c);
+    SetEditable(c.edTTL, desk_.Profile().IsModTTL);
+    int slot = 0;
+    for (const TaxEntry& tax : taxes_.entries) {
+        if (slot == kPaidTaxSlots)
+            break;
+        if (tax.value == QLatin1String("0"))
+            continue;
+        c.edTax[slot]->setText(tax.value);
+        c.edTaxCode[slot]->setText(tax.code);
+        ++slot;
+    }
+}
+
+void ExchangeChain::PrepareResultView(TFmExchageConfirmR& view, bool addCollectEntered,
+                                      const PaidTaxes& taxes) const {
+    desk_.ApplyFormCaptions(&view);
+    view.AddCollectEntered = addCollectEntered;
+    for (int slot = 0; slot < kPaidTaxSlots; ++slot) {
+        view.edTax[slot]->setText(taxes[slot].amount);
+        view.edTaxCode[slot]->setText(taxes[slot].code);
+    }
+}
+
+ExchangeChain::Ending ExchangeChain::Run() {
     taxes_ = {};
-    TFmExchange worksheet(desk_);
-    PrepareWorksheet(worksheet);
-    const int result = desk_.Ask().ExecDialog(worksheet);
-    taxes_ = TaxesOf(worksheet, desk_.Profile().AmountFormat);
+    int result = QDialog::Rejected;
+    {
+        TFmExchange worksheet(desk_);
+        PrepareWorksheet(worksheet);
+        result = desk_.Ask().ExecDialog(worksheet);
+        taxes_ = TaxesOf(worksheet, desk_.Profile().AmountFormat);
+    }
     if (!taxes_.error.isEmpty())
         desk_.Ask().Error(desk_.DialogParent(), QStringLiteral("Error(Original Taxes): ") +
                                                     taxes_.error + QLatin1Char('\r') +
                                                     TaxListText(taxes_.entries));
-    // The confirmation of the exchange follows a filed fare; until it is part of the chain the
-    // chain ends here and the booking is reloaded to show the filed fare.
-    return result == QDialog::Accepted;
+    if (result != QDialog::Accepted)
+        return Ending::Stopped;
+
+    bool addCollectEntered = false;
+    PaidTaxes taxes;
+    {
+        TFmExchageConfirm confirmation(desk_);
+        PrepareConfirmation(confirmation);
+        result = desk_.Ask().ExecDialog(confirmation);
+        addCollectEntered = confirmation.AddCollectEntered;
+        taxes = confirmation.Taxes();
+    }
+    desk_.HandOver().AddCollectEntered = addCollectEntered;
+    if (result != QDialog::Accepted)
+        return Ending::Stopped;
+
+    TFmExchageConfirmR view(desk_);
+    PrepareResultView(view, addCollectEntered, taxes);
+    result = desk_.Ask().ExecDialog(view);
+    return result == QDialog::Accepted ? Ending::Reload : Ending::CloseProgram;
 }

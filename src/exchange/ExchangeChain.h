@@ -1,26 +1,40 @@
 #pragma once
 
+#include "exchange/ExchangeScreen.h"
 #include "exchange/TaxList.h"
 
 class Desk;
 class TFmExchange;
+class TFmExchageConfirm;
+class TFmExchageConfirmR;
 
 // The exchange from the main window's Exchange button, as one chain of dialogs: the worksheet
 // (shown in estimation mode when the booking allows only an estimate, with the country's
-// features), then, when it was closed by a filing, the next steps. The chain owns the tax list
-// built from the worksheet's grids after it closed.
+// features), then, when it filed the new fare, the confirmation with the taxes of the worksheet,
+// then the result view. Each dialog lives only while the chain runs.
 class ExchangeChain {
   public:
     explicit ExchangeChain(Desk& desk);
 
-    // Runs the chain; true when the booking should be reloaded (the fare was filed).
-    bool Run();
+    // How the chain ended, for the main window.
+    enum class Ending {
+        Stopped,      // a dialog was cancelled: nothing more to do
+        Reload,       // the exchange is done and the program goes on: reload the booking
+        CloseProgram, // the exchange is done and the agent closes the program
+    };
+    Ending Run();
 
     // The worksheet as the chain prepares it before showing it.
     void PrepareWorksheet(TFmExchange& worksheet) const;
     // The taxes of the worksheet's grids once it has closed: the original taxes less the
     // refundable ones, one entry per code.
     static TaxList TaxesOf(const TFmExchange& worksheet, const QString& amountFormat);
+    // The confirmation before it is shown: its total editable only where the country allows it,
+    // and the taxes in its slots in order, an amount of exactly "0" left out, at most 20.
+    void PrepareConfirmation(TFmExchageConfirm& confirmation) const;
+    // The result view before it is shown: the confirmation's flag and its 20 tax slots.
+    void PrepareResultView(TFmExchageConfirmR& view, bool addCollectEntered,
+                           const PaidTaxes& taxes) const;
 
     const TaxList& Taxes() const { return taxes_; }
 

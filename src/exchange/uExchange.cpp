@@ -3,6 +3,7 @@
 #include "app/shell/Amount.h"
 #include "app/shell/CaptionTemplates.h"
 #include "app/shell/Desk.h"
+#include "app/shell/FormWidgets.h"
 #include "app/shell/Prompts.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
@@ -10,6 +11,8 @@
 #include "exchange/TaxComparison.h"
 #include "exchange/TaxGrid.h"
 #include "exchange/TicketDisplayReader.h"
+#include "exchange/uExchangeConfirm.h"
+#include "exchange/uExchangeConfirmR.h"
 #include "host/ScreenText.h"
 
 #include <QAction>
@@ -35,55 +38,6 @@ const QColor kGrey(0xEA, 0xEA, 0xEA);
 const QString kIsSel = QStringLiteral("isSel");
 const QString kSegment = QStringLiteral("Segment");
 const QString kNotSelectable = QStringLiteral("-");
-
-QFont ScreenFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(12);
-    return font;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-// Typed letters become capitals.
-class UpperCaseValidator final : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-QLineEdit* Edit(QWidget* parent, const char* name, int width = 0, bool upper = false,
-                int maxLength = 0) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (width > 0)
-        edit->setFixedWidth(width);
-    if (upper)
-        edit->setValidator(new UpperCaseValidator(edit));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
 
 QList<TaxItem> Rows(const TaxGrid* grid) {
     QList<TaxItem> rows;
@@ -183,7 +137,7 @@ void TFmExchange::BuildLayout() {
         editable("BG", 44),
         {QStringLiteral("NO"), {}, 36, true},
     });
-    gdSegment->setFont(ScreenFont());
+    gdSegment->setFont(ScreenFont(12));
     gdSegment->horizontalHeader()->setStretchLastSection(true);
     gdSegment->setMinimumHeight(150);
     outer->addWidget(gdSegment, 2);
@@ -323,7 +277,7 @@ void TFmExchange::BuildLayout() {
     lbFC = Label(this, "lbFC", "Fare Calculation:");
     edFC = new QPlainTextEdit(this);
     edFC->setObjectName(QStringLiteral("edFC"));
-    edFC->setFont(ScreenFont());
+    edFC->setFont(ScreenFont(12));
     edFC->setFixedHeight(54);
     edFC_BAK = new QPlainTextEdit(this);
     edFC_BAK->setObjectName(QStringLiteral("edFC_BAK"));
@@ -932,4 +886,8 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
 void AddExchangeCaptionTemplates(CaptionTemplates& templates) {
     templates.Add(QStringLiteral("FmExchange"),
                   [](Desk& desk) { return std::make_unique<TFmExchange>(desk); });
+    templates.Add(QStringLiteral("FmExchageConfirm"),
+                  [](Desk& desk) { return std::make_unique<TFmExchageConfirm>(desk); });
+    templates.Add(QStringLiteral("FmExchageConfirmR"),
+                  [](Desk& desk) { return std::make_unique<TFmExchageConfirmR>(desk); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/CaptionTemplates.h"
 #include "app/shell/Desk.h"
+#include "app/shell/FormWidgets.h"
 #include "app/shell/Prompts.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
@@ -35,13 +36,6 @@ const QString kRevalidated = QStringLiteral("Revalidated");
 // A sent coupon's outcome in its "Status" cell (60 pixels wide).
 const QString kStatusRevalidated = QStringLiteral("DONE");
 const QString kStatusFailed = QStringLiteral("FAILED");
-
-QFont ScreenFont(int pixels) {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // Screen text with its line ends as a text control keeps them.
 QString MemoText(const QString& screenText) {

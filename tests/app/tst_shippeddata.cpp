@@ -41,6 +41,8 @@ const QStringList kMessageKeys = {QStringLiteral("Error"),
                                   QStringLiteral("MsgFOP"),
                                   QStringLiteral("MsgTC"),
                                   QStringLiteral("MsgAI"),
+                                  QStringLiteral("MsgPaidTaxScreen"),
+                                  QStringLiteral("MsgEmdEndorsement"),
                                   QStringLiteral("ExchangeOK")};
 
 const QStringList kWindowSections = {

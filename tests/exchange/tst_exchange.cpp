@@ -1570,7 +1570,7 @@ void TestExchange::chainTaxList() {
         sheet.BtnCancel->click();
     };
     ExchangeChain chain(*w.main);
-    QVERIFY(!chain.Run());
+    QCOMPARE(chain.Run(), ExchangeChain::Ending::Stopped);
 
     QCOMPARE(w.Replay().Mismatch(), QString());
     QVERIFY(w.Replay().AtEnd());
@@ -1592,7 +1592,7 @@ void TestExchange::chainOriginalTaxOutOfRange() {
         sheet.BtnCancel->click();
     };
     ExchangeChain chain(*w.main);
-    QVERIFY(!chain.Run());
+    QCOMPARE(chain.Run(), ExchangeChain::Ending::Stopped);
 
     const QString error = chain.Taxes().error;
     QVERIFY(!error.isEmpty());

@@ -358,11 +358,14 @@ void TestExchangeTraining::exchangesAndFiles() {
         sheet.BtnOk1->click();
         closedByFiling = !sheet.isVisible();
     };
+    // The confirmation follows the filing; here it is cancelled before it fetches anything.
+    w.prompts.dialogs << [](QDialog& d) { d.reject(); };
     w.main->BtnExchangeClick();
 
     QCOMPARE(w.prompts.unscripted, QStringList());
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
-    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")), QStringList{QStringLiteral("FmExchange")});
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")),
+             (QStringList{QStringLiteral("FmExchange"), QStringLiteral("FmExchageConfirm")}));
     if (x.pick >= 0)
         QCOMPARE(listed, x.fares);
     else // the passenger menu put its one fare in the list
@@ -378,14 +381,13 @@ void TestExchangeTraining::exchangesAndFiles() {
     QCOMPARE(shown.totalRefund, x.totalRefund);
     QVERIFY(closedByFiling);
 
-    // Filed, received and ended; then the booking was loaded again.
+    // Filed, received and ended; the cancelled confirmation sent nothing and the booking is not
+    // reloaded.
     const QStringList entries = w.LoggedEntries();
     const QStringList afterTaxScreen = After(entries, QStringLiteral("*FBTAX"));
     QCOMPARE(afterTaxScreen.mid(0, x.filing.size()), x.filing);
-    QCOMPARE(
-        afterTaxScreen.mid(x.filing.size(), 6),
-        (QStringList{QStringLiteral("R.P"), QStringLiteral("ER"), QStringLiteral("Request"),
-                     QStringLiteral("Response"), QStringLiteral("*R"), QStringLiteral("*HTE")}));
+    QCOMPARE(afterTaxScreen.mid(x.filing.size()),
+             (QStringList{QStringLiteral("R.P"), QStringLiteral("ER")}));
     QVERIFY(w.main->cbTickets->count() > 0);
     const ExchangeHandOver& handOver = w.main->HandOver();
     QCOMPARE(handOver.ExchangeFareNo, listed.value(std::max(x.pick, 0)));

@@ -16,6 +16,15 @@ bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text, DefaultButton defa
     return answers.takeFirst();
 }
 
+Prompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget*, const QString& text) {
+    shown.append({QStringLiteral("Question"), text, QStringLiteral("Cancel")});
+    if (threeWayAnswers.isEmpty()) {
+        unscripted.append(text);
+        return Answer::Cancel;
+    }
+    return threeWayAnswers.takeFirst();
+}
+
 int ScriptedPrompts::ExecDialog(QDialog& dialog) {
     shown.append({QStringLiteral("Dialog"), dialog.objectName()});
     dialog.setResult(QDialog::Rejected);

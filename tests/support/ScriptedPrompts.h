@@ -11,9 +11,10 @@
 class ScriptedPrompts final : public Prompts {
   public:
     struct Shown {
-        QString kind; // "Information", "Warning", "Error", "Question" or "Dialog"
+        // "Information", "Warning", "Error", "Message", "Question" or "Dialog"
+        QString kind;
         QString text; // the message, or the dialog's object name
-        // A question's default button, "Yes" or "No"; empty for everything else.
+        // A question's default button, "Yes", "No" or "Cancel"; empty for everything else.
         QString defaultButton = {};
     };
 
@@ -28,6 +29,12 @@ class ScriptedPrompts final : public Prompts {
     }
     // Takes the next scripted answer; a question nobody scripted is answered No and noted.
     bool AskYesNo(QWidget*, const QString& text, DefaultButton defaultButton) override;
+    void Message(QWidget*, const QString& text) override {
+        shown.append({QStringLiteral("Message"), text});
+    }
+    // Takes the next scripted three-way answer; a question nobody scripted is cancelled and
+    // noted.
+    Answer AskYesNoCancel(QWidget*, const QString& text) override;
     // Shows the dialog (its show handler runs), lets the next scripted handler work it, and
     // returns its result. A dialog nobody scripted is cancelled.
     int ExecDialog(QDialog& dialog) override;
@@ -42,6 +49,7 @@ class ScriptedPrompts final : public Prompts {
 
     QList<Shown> shown;
     QList<bool> answers;
+    QList<Answer> threeWayAnswers;
     QList<std::function<void(QDialog&)>> dialogs;
     QStringList menuChoices; // captions of the items to choose, in order
     QStringList unscripted;  // questions, dialogs and menus that had no scripted answer

@@ -30,6 +30,7 @@ class TestDesk final : public Desk, public HostUi {
     void ApplyFormCaptions(QWidget* window) const override;
     Prompts& Ask() override { return ask ? *ask : prompts; }
     const CountryProfile& Profile() const override { return profile; }
+    QString SettingsPath() const override { return settingsPath; }
     bool DebugSwitch() const override { return false; }
     QWidget* DialogParent() override { return &parent; }
     QList<TicketEntry> Tickets() const override { return tickets; }
@@ -57,6 +58,7 @@ class TestDesk final : public Desk, public HostUi {
     Prompts* ask = nullptr; // other prompts in place of the script (Qt's own boxes)
     QHash<QString, QString> messages;
     CountryProfile profile;
+    QString settingsPath; // empty: a file that does not exist
     QList<TicketEntry> tickets;
     int selectedIndex = -1;
     int ticketViewRefreshes = 0; // calls of cbTicketsChange

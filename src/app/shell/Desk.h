@@ -60,6 +60,8 @@ class Desk {
     virtual void ApplyFormCaptions(QWidget* window) const = 0;
     virtual Prompts& Ask() = 0;
     virtual const CountryProfile& Profile() const = 0;
+    // The settings file (vardex.ini), opened anew by whoever reads or writes it.
+    virtual QString SettingsPath() const = 0;
     virtual bool DebugSwitch() const = 0;
     // The window the dialogs belong to.
     virtual QWidget* DialogParent() = 0;

@@ -30,6 +30,25 @@ bool BoxPrompts::AskYesNo(QWidget* parent, const QString& text, DefaultButton de
     return box.exec() == QMessageBox::Yes;
 }
 
+Prompts::Answer BoxPrompts::AskYesNoCancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, Title(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void BoxPrompts::Message(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 int BoxPrompts::ExecDialog(QDialog& dialog) {
     return dialog.exec();
 }

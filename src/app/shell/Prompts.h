@@ -22,6 +22,12 @@ class Prompts {
 
     // A question with the information icon and the buttons Yes and No; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text, DefaultButton defaultButton) = 0;
+    // A question with the information icon and the buttons Yes, No and Cancel, Cancel being the
+    // default.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // A plain box, without an icon, with an OK button.
+    virtual void Message(QWidget* parent, const QString& text) = 0;
     // Shows a dialog modally; returns its result (QDialog::Accepted for OK).
     virtual int ExecDialog(QDialog& dialog) = 0;
     // Pops a menu up at a screen position and waits for the choice; null when none was made.
@@ -35,6 +41,8 @@ class BoxPrompts final : public Prompts {
     void Warning(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text, DefaultButton defaultButton) override;
+    Answer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    void Message(QWidget* parent, const QString& text) override;
     int ExecDialog(QDialog& dialog) override;
     QAction* ExecMenu(QMenu& menu, const QPoint& at) override;
 };

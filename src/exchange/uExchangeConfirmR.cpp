@@ -1,0 +1,193 @@
+#include "exchange/uExchangeConfirmR.h"
+
+#include "app/shell/Desk.h"
+#include "app/shell/FormWidgets.h"
+#include "app/shell/Prompts.h"
+#include "host/ScreenText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kRowHeight = 21;
+
+// The view's tint behind its borderless fields.
+const QColor kTint(0xF4, 0xF1, 0xE6);
+
+void Place(QWidget* w, int x, int y, int width) {
+    w->setGeometry(x, y, width, kRowHeight);
+}
+
+QLineEdit* ViewEdit(QWidget* parent, const char* name) {
+    QLineEdit* edit = Edit(parent, name);
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, kTint);
+    edit->setPalette(palette);
+    return edit;
+}
+
+QLabel* ViewLabel(QWidget* parent, const char* name) {
+    QLabel* label = Label(parent, name, "");
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kTint);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
+    setObjectName(QStringLiteral("FmExchageConfirmR"));
+    setWindowTitle(QStringLiteral("Confirm Exchage View"));
+    setFont(ScreenFont(12));
+    setFixedSize(800, 400);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TFmExchageConfirmR::Timer1Timer);
+
+    Place(Label(this, "lbNewFare", "New Fare:"), 8, 8, 90);
+    Place(edNewFare = ViewEdit(this, "edNewFare"), 100, 8, 140);
+    Place(Label(this, "lbEquivFare", "Equiv:"), 260, 8, 56);
+    Place(edEquivFare = ViewEdit(this, "edEquivFare"), 318, 8, 140);
+    Place(Label(this, "lbPSGR", "PSGR:"), 490, 8, 50);
+    Place(lbPSGRList = ViewLabel(this, "lbPSGRList"), 542, 8, 60);
+    Place(Label(this, "lbOrigTax", "Tax:"), 8, 34, 90);
+    Place(lbOrigTaxList = ViewLabel(this, "lbOrigTaxList"), 100, 34, 690);
+
+    Place(Label(this, "lbTicketExchange", "*Ticket Exchange:"), 8, 76, 150);
+    Place(Label(this, "lbTicketNo1", "Ticket Number"), 160, 58, 120);
+    Place(Label(this, "lbThru", "THRU"), 292, 58, 40);
+    Place(Label(this, "lbTicketNo2", "Ticket Number"), 340, 58, 120);
+    Place(Label(this, "lbNoCpns", "NO.CPNS"), 472, 58, 70);
+    Place(edTicketNo1 = ViewEdit(this, "edTicketNo1"), 160, 76, 120);
+    Place(edThru = ViewEdit(this, "edThru"), 292, 76, 36);
+    Place(edTicketNo2 = ViewEdit(this, "edTicketNo2"), 340, 76, 120);
+    Place(edNoCpns = ViewEdit(this, "edNoCpns"), 472, 76, 40);
+
+    Place(Label(this, "lbCoupons", "COUPONS  FOR:"), 8, 104, 150);
+    const std::array<const char*, 4> tktLabels{"lbTkt1", "lbTkt2", "lbTkt3", "lbTkt4"};
+    const std::array<const char*, 4> tktTexts{"TKT1", "TKT2", "TKT3", "TKT4"};
+    const std::array<const char*, 4> tktEdits{"edTkt1", "edTkt2", "edTkt3", "edTkt4"};
+    for (int k = 0; k < 4; ++k) {
+        Place(Label(this, tktLabels[k], tktTexts[k]), 160 + 110 * k, 104, 40);
+        Place(edTkt[k] = ViewEdit(this, tktEdits[k]), 202 + 110 * k, 104, 56);
+    }
+
+    Place(Label(this, "lbPaidTaxes", "PD TAXES:"), 8, 132, 150);
+    for (int slot = 0; slot < kPaidTaxSlots; ++slot) {
+        const int x = 160 + 158 * (slot % 4);
+        const int y = 132 + 24 * (slot / 4);
+        const QByteArray number = QByteArray::number(slot + 1);
+        Place(edTax[slot] = ViewEdit(this, QByteArray("edTax" + number).constData()), x, y, 80);
+        edTax[slot]->setAlignment(Qt::AlignRight);
+        Place(Label(this, QByteArray("lbTaxSlash" + number).constData(), "/"), x + 84, y, 8);
+        Place(edTaxCode[slot] = ViewEdit(this, QByteArray("edTaxCode" + number).constData()),
+              x + 94, y, 32);
+    }
+
+    Place(Label(this, "lbTTL", "TTL Value:"), 8, 258, 90);
+    Place(edTTL = ViewEdit(this, "edTTL"), 100, 258, 110);
+    Place(Label(this, "lbBSR", "BSR:"), 230, 258, 40);
+    Place(edBSR = ViewEdit(this, "edBSR"), 272, 258, 64);
+    Place(Label(this, "lbOrigFop", "ORIG FOP:"), 356, 258, 80);
+    Place(edFop = ViewEdit(this, "edFop"), 438, 258, 140);
+
+    Place(Label(this, "lbOrigIssue", "*ORIG ISSUE:"), 8, 302, 110);
+    Place(Label(this, "lbTicketNo", "Ticket Number"), 120, 284, 120);
+    Place(Label(this, "lbOrgDes", "ORG/DES"), 250, 284, 70);
+    Place(Label(this, "lbCity", "CITY"), 330, 284, 44);
+    Place(Label(this, "lbDate", "DATE"), 384, 284, 70);
+    Place(Label(this, "lbIATA", "IATA CODE"), 464, 284, 80);
+    Place(edTicketNo = ViewEdit(this, "edTicketNo"), 120, 302, 120);
+    Place(edOrgDes = ViewEdit(this, "edOrgDes"), 250, 302, 70);
+    Place(edCity = ViewEdit(this, "edCity"), 330, 302, 44);
+    Place(edDate = ViewEdit(this, "edDate"), 384, 302, 70);
+    Place(edIATA = ViewEdit(this, "edIATA"), 464, 302, 80);
+
+    Place(Label(this, "lbFOP", "Form of Payment:"), 8, 332, 150);
+    const std::array<const char*, 3> fopEdits{"edFOP1", "edFOP2", "edFOP3"};
+    for (int i = 0; i < 3; ++i)
+        Place(edFOP[i] = ViewEdit(this, fopEdits[i]), 160 + 210 * i, 332, 200);
+
+    BtnOK = Button(this, "BtnOK", "OK");
+    BtnOK->setDefault(true);
+    BtnOK->setGeometry(700, 366, 90, 26);
+    connect(BtnOK, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnOKClick);
+}
+
+TFmExchageConfirmR::~TFmExchageConfirmR() = default;
+
+void TFmExchageConfirmR::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        Timer1->start();
+    }
+}
+
+void TFmExchageConfirmR::Timer1Timer() {
+    Timer1->stop();
+    ReadExchangeScreen();
+}
+
+void TFmExchageConfirmR::ReadExchangeScreen() {
+    const ExchangeHandOver& handOver = desk_.HandOver();
+    edFOP[0]->setText(handOver.OriginalFop);
+    const QString fare = handOver.ExchangeFareNo + u'/' + handOver.SelectedFareValue;
+    QString response = desk_.HostEntry(QStringLiteral("*EX") + fare, true);
+    if (!response.contains(ExchangeText::kExchangeScreenFor)) {
+        desk_.ShowHostError(response);
+        return;
+    }
+    Memo1 = ResponseLines(response);
+    const ExchangeResultFields f = ReadExchangeResult(Memo1);
+    lbPSGRList->setText(f.psgr);
+    edNewFare->setText(f.newFare);
+    edEquivFare->setText(f.equivFare);
+    lbOrigTaxList->setText(f.taxLine);
+    edTicketNo1->setText(f.ticketNo1);
+    edThru->setText(f.thru);
+    edTicketNo2->setText(f.ticketNo2);
+    edNoCpns->setText(f.noCpns);
+    for (int k = 0; k < 4; ++k)
+        edTkt[k]->setText(f.coupons[k]);
+    edTTL->setText(f.ttl);
+    edBSR->setText(f.bsr);
+    edFop->setText(f.fop);
+    edTicketNo->setText(f.ticketNo);
+    edOrgDes->setText(f.orgDes);
+    edCity->setText(f.city);
+    edDate->setText(f.date);
+    edIATA->setText(f.iata);
+
+    if (AddCollectEntered) {
+        response = desk_.HostEntry(QStringLiteral("*MR") + fare, true);
+        if (!response.contains(ExchangeText::kAmountReceivable)) {
+            desk_.ShowHostError(response);
+            return;
+        }
+        Memo1 = ResponseLines(response);
+        const auto payments = ReadMoneyScreenPayments(Memo1);
+        for (int i = 0; i < 3; ++i) {
+            if (payments[i].present)
+                edFOP[i]->setText(payments[i].fop);
+        }
+    }
+    desk_.HostEntry(QStringLiteral("IR"), true);
+}
+
+void TFmExchageConfirmR::BtnOKClick() {
+    // Yes closes the program as well: the view ends with No; No keeps it running with OK.
+    const bool closeProgram = desk_.Ask().AskYesNo(
+        this, desk_.MessageText(QStringLiteral("ExchangeOK")), Prompts::DefaultButton::Yes);
+    done(closeProgram ? ResultNo : QDialog::Accepted);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "exchange/ExchangeScreen.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <array>
+
+class Desk;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// "Confirm Exchage View": the end of a reissue. It shows the exchange as the host now holds it
+// ("*EX…"), the paid taxes the confirmation submitted and, when an amount was collected, the
+// forms of payment of the host's money screen ("*MR…"), all read-only. OK asks whether the
+// program is to close: No keeps it running (the booking is reloaded), Yes ends it.
+class TFmExchageConfirmR : public QDialog {
+    Q_OBJECT
+  public:
+    // The view's result when the agent chose to close the program.
+    static constexpr int ResultNo = 2;
+
+    explicit TFmExchageConfirmR(Desk& desk, QWidget* parent = nullptr);
+    ~TFmExchageConfirmR() override;
+
+    void Timer1Timer();
+    void ReadExchangeScreen();
+    void BtnOKClick();
+
+    // Set by the main window: the confirmation answered an additional collection.
+    bool AddCollectEntered = false;
+    // The raw lines of the screen last read.
+    QStringList Memo1;
+    QTimer* Timer1;
+
+    QLineEdit *edNewFare, *edEquivFare;
+    QLabel *lbOrigTaxList, *lbPSGRList;
+    QLineEdit *edTicketNo1, *edThru, *edTicketNo2, *edNoCpns;
+    std::array<QLineEdit*, 4> edTkt;
+    std::array<QLineEdit*, kPaidTaxSlots> edTax;
+    std::array<QLineEdit*, kPaidTaxSlots> edTaxCode;
+    QLineEdit *edTTL, *edBSR, *edFop;
+    QLineEdit *edTicketNo, *edOrgDes, *edCity, *edDate, *edIATA;
+    std::array<QLineEdit*, 3> edFOP;
+    QPushButton* BtnOK;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    Desk& desk_;
+    bool shown_ = false;
+};
