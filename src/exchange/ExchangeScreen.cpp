@@ -279,13 +279,14 @@ bool WritePaidTaxScreen(QStringList& plainLines, const PaidTaxes& taxes,
 QString FirstResponseLine(const QString& response) {
     const qsizetype end = response.indexOf(kEndOfRow);
     if (end >= 0)
-        return response.mid(kStartOfMessage.size(), end - kStartOfMessage.size());
+        return end > kStartOfMessage.size()
+                   ? response.mid(kStartOfMessage.size(), end - kStartOfMessage.size())
+                   : QString();
     return CleanScreenText(WithoutStartTag(ResponseLines(response).value(0)));
 }
 
 ExchangeResultFields ReadExchangeResult(const QStringList& rawLines) {
     ExchangeResultFields f;
-    f.equivFare = QStringLiteral("/");
     if (!rawLines.isEmpty())
         f.psgr = At(rawLines.first(), Raw::kPsgr);
     for (qsizetype i = 0; i < rawLines.size(); ++i) {
