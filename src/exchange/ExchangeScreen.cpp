@@ -261,6 +261,12 @@ bool WritePaidTaxScreen(QStringList& plainLines, const PaidTaxes& taxes,
     }
     if (header < 0 || header + kPaidTaxRows >= plainLines.size())
         return false;
+    // Each row is labelled by its first tax: "T1 ", "T5 " … "T17".
+    for (int r = 0; r < kPaidTaxRows; ++r) {
+        const QString label = QStringLiteral("T%1").arg(4 * r + 1).leftJustified(3);
+        if (!plainLines[header + 1 + r].startsWith(label))
+            return false;
+    }
     QStringList lines = plainLines;
     for (int r = 0; r < kPaidTaxRows; ++r) {
         QString& row = lines[header + 1 + r];

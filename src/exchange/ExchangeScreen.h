@@ -89,7 +89,8 @@ QString ExchangeScreenEntry(const QStringList& rawLines);
 
 // The paid-tax screen in plain-marker form with the 20 paid taxes written into the five rows of
 // four slots after its "PAID TAXES" line. False, and the lines unchanged, when the screen has no
-// such line or fewer than five rows after it. Throws AmountError for an amount beyond range.
+// such line or its five rows after it are not all there, each labelled by its first tax. Throws
+// AmountError for an amount beyond range.
 bool WritePaidTaxScreen(QStringList& plainLines, const PaidTaxes& taxes,
                         const QString& amountFormat);
 

@@ -556,6 +556,8 @@ bool TFmExchageConfirm::Submit(Pass pass) {
             Memo2 = ResponseLines(CleanScreenText(response));
         QStringList paidTaxes = Memo2;
         if (!WritePaidTaxScreen(paidTaxes, Taxes(), profile.AmountFormat)) {
+            // Not kept: the next submission takes the host's screen afresh.
+            Memo2.clear();
             desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) +
                                         QStringLiteral(": ") +
                                         desk_.MessageText(QStringLiteral("MsgPaidTaxScreen")) +

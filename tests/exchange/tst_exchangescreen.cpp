@@ -709,6 +709,11 @@ void TestExchangeScreen::paidTaxScreenHeader_data() {
     QTest::newRow("header with a blank first") << PaidTaxScreen(L(" PAID TAXES")) << false;
     QTest::newRow("four rows after the header") << PaidTaxScreen().mid(0, 8) << false;
     QTest::newRow("header as the last line") << PaidTaxScreen().mid(0, 4) << false;
+    // Three tax rows, then the blank row and the facility charges: five lines follow the header,
+    // but not five tax rows.
+    QStringList shortRows = PaidTaxScreen().mid(0, 7);
+    shortRows << QString() << L("U.S. PASSENGER FACILITY CHARGES");
+    QTest::newRow("three tax rows then other lines") << shortRows << false;
 }
 
 void TestExchangeScreen::paidTaxScreenHeader() {

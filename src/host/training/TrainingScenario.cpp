@@ -1,5 +1,7 @@
 #include "host/training/TrainingScenario.h"
 
+#include "host/training/TrainingExchange.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -26,8 +28,6 @@ bool Matches(const QString& text, const QString& pattern) {
 
 // Rows of a ticket display's fare calculation that the exchange worksheet reads.
 constexpr int kFareCalcRows = 6;
-// The longest ticketing modifier text of a filed fare: four rows of the display.
-constexpr int kModifiersLimit = 240;
 
 // Collects the problems of one scenario, each named by where it was found.
 class Reader {
@@ -297,6 +297,8 @@ class Reader {
         const QJsonObject airline = o.value(QLatin1String("airlineLocator")).toObject();
         t.airlineCarrier = Text(airline, "carrier", at, QStringLiteral("([A-Z0-9]{2})?"));
         t.airlineLocator = Text(airline, "locator", at, QStringLiteral("([A-Z0-9]{6})?"));
+        t.nonExchangeable = o.value(QLatin1String("nonExchangeable")).toBool(false);
+        t.origFopShown = o.value(QLatin1String("origFopShown")).toBool(true);
         return t;
     }
 
@@ -465,6 +467,13 @@ class Reader {
                 at,
                 QStringLiteral("\"modifiers\" is longer than %1 characters").arg(kModifiersLimit));
         f.payment = Lines(o, "payment", at, 59);
+        f.lockedModifiers = Lines(o, "lockedModifiers", at, 3);
+        for (const QString& kind : std::as_const(f.lockedModifiers)) {
+            if (!kModifierKinds.contains(kind))
+                Problem(at, QStringLiteral("\"lockedModifiers\" holds \"%1\", which is none of %2")
+                                .arg(kind, kModifierKinds.join(QStringLiteral(", "))));
+        }
+        f.refundDocument = Text(o, "refundDocument", at, QStringLiteral("(EMD|MCO)?"));
         if (f.payment.size() > 3)
             Problem(at, QStringLiteral("the payment screen holds at most 3 forms of payment"));
         if (ModifiersAskForPayment(f.modifiers) && f.payment.isEmpty())
@@ -646,6 +655,8 @@ Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problem
     }
 
     const QJsonArray tickets = r.Array(json, "tickets", QStringLiteral("scenario"));
+    s.newTicketNumber =
+        r.Text(json, "newTicketNumber", QStringLiteral("scenario"), QStringLiteral("\\d{13}"));
     QStringList numbers;
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         const QString at = QStringLiteral("ticket %1").arg(i + 1);
@@ -657,6 +668,10 @@ Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problem
         }
         s.tickets.append(t);
     }
+    if (!s.newTicketNumber.isEmpty() && numbers.contains(s.newTicketNumber))
+        r.Problem(
+            QStringLiteral("scenario"),
+            QStringLiteral("\"newTicketNumber\" %1 is a ticket already").arg(s.newTicketNumber));
     return s;
 }
 

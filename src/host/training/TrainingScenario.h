@@ -55,6 +55,16 @@ struct Tax {
     bool paid = false;
 };
 
+// Where a ticket issued in exchange was first issued: the "*ORIG ISSUE*" line of the exchange
+// screen as filed.
+struct OriginalIssue {
+    QString ticket;   // 13 digits
+    QString cityPair; // origin and destination, "TPETPE"
+    QString city;     // city of the issuing office
+    QString date;     // DDMMMYY
+    QString iata;     // agency number, seven digits
+};
+
 struct Ticket {
     QString number; // 13 digits, the first booklet
     QString name;
@@ -74,6 +84,15 @@ struct Ticket {
     QString fareCalc; // up to and including the rate of exchange; " XT ..." is added
     QString recordLocator;
     QString airlineCarrier, airlineLocator;
+    bool nonExchangeable = false; // the plating carrier refuses a reissue
+    bool origFopShown = true;     // the exchange screen's ORIG FOP field shows the FOP
+    // A ticket issued in exchange: further forms of payment (after `fop`), the ticket it
+    // replaced, where that one was first issued, and a residual value left as a document.
+    QStringList moreFops;
+    QString exchangedFrom;
+    OriginalIssue originalIssue;
+    QString residual;            // "EMD TWD 1800", "MCO TWD 1800"; empty when none
+    QString residualEndorsement; // of the EMD
 
     int Booklets() const { return int((coupons.size() + 3) / 4); }
     // The number of booklet `index` (0 for the first): the ticket number plus the index.
@@ -147,6 +166,10 @@ struct FiledFare {
     QDate filed;
     QString modifiers;   // ticketing modifier items separated by "/"
     QStringList payment; // forms of payment of the "*MR" screen, at most three
+    // Kinds of modifier items ("EB", "Z", ...) the plating carrier does not let the agent change.
+    QStringList lockedModifiers;
+    // The document a refund on exchange may be left on: "EMD", "MCO", or empty for none.
+    QString refundDocument;
     QList<FiledPassenger> passengers;
 
     // Filed by hand for at least one passenger: the display marks the fare "FB".
@@ -176,6 +199,9 @@ struct Scenario {
     bool hasPnr = false;
     Pnr pnr;
     QList<Ticket> tickets;
+    // The number the host gives the next ticket it issues; empty: the next free number after
+    // the highest of the airline's tickets in the scenario.
+    QString newTicketNumber;
 };
 
 // Forms of the values a fare build holds; the scenario checker and the host's fare-build

@@ -10,28 +10,7 @@ namespace training {
 
 namespace {
 
-const QString kCarriageReturn = QStringLiteral("<CARRIAGE_RETURN/>");
 const QString kBlankRow = QStringLiteral(" ") + kCarriageReturn;
-
-// A screen row built column by column (1-based), as the host lays out its fixed displays.
-class Row {
-  public:
-    Row& Put(int column, const QString& text) {
-        const qsizetype end = column - 1 + text.size();
-        if (text_.size() < end)
-            text_ = text_.leftJustified(end);
-        text_.replace(column - 1, text.size(), text);
-        return *this;
-    }
-    Row& Right(int column, int width, const QString& text) {
-        return Put(column, text.right(width).rightJustified(width));
-    }
-    QString Text() const { return text_; }
-    QString Padded() const { return text_.leftJustified(kScreenColumns); }
-
-  private:
-    QString text_;
-};
 
 const char* const kWeekdays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 
@@ -198,6 +177,9 @@ QStringList TicketDisplay(const Scenario& scenario, const Ticket& ticket) {
                           .Put(26, QStringLiteral("FOP:"))
                           .Put(30, ticket.fop)
                           .Text());
+    // Further forms of payment of a ticket paid with several stand below the first.
+    for (const QString& fop : ticket.moreFops)
+        rows << ScreenRow(Row().Put(30, fop).Text().left(kScreenColumns));
     rows << ScreenRow(Row()
                           .Put(1, QStringLiteral("PSEUDO:"))
                           .Put(9, ticket.pseudo)
@@ -256,6 +238,20 @@ QStringList TicketDisplay(const Scenario& scenario, const Ticket& ticket) {
     }
     for (const QString& line : ticket.endorsements)
         rows << ScreenRow(line);
+    if (!ticket.exchangedFrom.isEmpty()) {
+        // A ticket issued in exchange: the ticket it replaced, where the journey was first
+        // ticketed, and the residual value left on a document.
+        const OriginalIssue& o = ticket.originalIssue;
+        rows << ScreenRow(QStringLiteral("EXCH: ") + ticket.exchangedFrom);
+        rows << ScreenRow(
+            QStringList{QStringLiteral("ORIG ISSUE:"), o.ticket, o.cityPair, o.city, o.date, o.iata}
+                .join(u' ')
+                .simplified());
+        if (!ticket.residual.isEmpty())
+            rows << ScreenRow(QStringLiteral("RESIDUAL ") + ticket.residual);
+        for (const QString& piece : CutBetweenWords(ticket.residualEndorsement, kScreenColumns - 4))
+            rows << ScreenRow(QStringLiteral("EMD ") + piece);
+    }
 
     // The fare calculation is printed in pieces of 51 characters: the first piece on a row of its
     // own, every further piece on a row filled to the screen's width.
@@ -415,15 +411,20 @@ QStringList FiledFaresDisplay(const Scenario& scenario, const QList<FiledFare>& 
 }
 
 QStringList PaymentScreen(const FiledFare& fare, const FiledPassenger& passenger) {
+    return PaymentScreen(passenger.fare.PaidCurrency(), passenger.fare.totalAmount, fare.payment);
+}
+
+QStringList PaymentScreen(const QString& currency, const QString& amount,
+                          const QStringList& payment) {
     QStringList rows;
     rows << ScreenRow(kPromptRow + Row()
                                        .Put(1, QStringLiteral("*MR TOTAL AMOUNT RECEIVABLE"))
-                                       .Put(30, passenger.fare.PaidCurrency())
-                                       .Right(34, 9, passenger.fare.totalAmount)
+                                       .Put(30, currency)
+                                       .Right(34, 9, amount)
                                        .Text());
     // Three form-of-payment fields; what a field does not use is filled with dots.
     for (int i = 0; i < 3; ++i)
-        rows << ScreenRow(QString(QStringLiteral(" /F ") + fare.payment.value(i))
+        rows << ScreenRow(QString(QStringLiteral(" /F ") + payment.value(i))
                               .leftJustified(kScreenColumns - 1, u'.'));
     return rows;
 }

@@ -17,6 +17,28 @@ constexpr int kPageLines = 20;
 // Rows of the previous page that a further page repeats at its top.
 constexpr int kRepeatedLines = 2;
 
+inline const QString kCarriageReturn = QStringLiteral("<CARRIAGE_RETURN/>");
+
+// A screen row built column by column (1-based), as the host lays out its fixed displays.
+class Row {
+  public:
+    Row& Put(int column, const QString& text) {
+        const qsizetype end = column - 1 + text.size();
+        if (text_.size() < end)
+            text_ = text_.leftJustified(end);
+        text_.replace(column - 1, text.size(), text);
+        return *this;
+    }
+    Row& Right(int column, int width, const QString& text) {
+        return Put(column, text.right(width).rightJustified(width));
+    }
+    QString Text() const { return text_; }
+    QString Padded() const { return text_.leftJustified(kScreenColumns); }
+
+  private:
+    QString text_;
+};
+
 // A response row: `text` is what the screen shows (at most 64 columns, markup allowed only where
 // the caller put it); the carriage-return tag is added when the row is shorter than the screen.
 QString ScreenRow(const QString& text);
@@ -39,6 +61,9 @@ inline const QString kPromptRow = QStringLiteral("<SOM/>");
 QStringList FiledFaresDisplay(const Scenario& scenario, const QList<FiledFare>& fares);
 // "*MR" payment screen of a filed fare for one of its passengers.
 QStringList PaymentScreen(const FiledFare& fare, const FiledPassenger& passenger);
+// The same screen with the amount and the forms of payment given (an exchange's collection).
+QStringList PaymentScreen(const QString& currency, const QString& amount,
+                          const QStringList& payment);
 // "*FB" manual-fare screen of a fare being built for a passenger; `entry` is the entry that
 // opened it, which the screen repeats first.
 QStringList ManualFareScreen(const QString& entry, const FiledFare& fare,

@@ -944,12 +944,19 @@ void TestTrainingHost::exchangeScenariosWorkEndToEnd_data() {
         "MY 73.00,D8 4.38", false);
     row("more than twenty taxes", "exchange-manytax.json", "2972401470810", "1/1", "1/1", "", "",
         "YQ 500.00", "CN 390.00,YR 800.00");
+    row("two forms of payment", "exchange-twofop.json", "6952401470910", "1/1", "1/1", "2500.00",
+        "", "", "");
+    row("refund on an EMD", "exchange-emd.json", "2972401471910", "1/1", "1/1", "", "1800.00", "",
+        "");
+    row("locked modifiers", "exchange-locked.json", "6952401471010", "1/1", "1/1", "", "", "", "");
 }
 
 // Each exchange scenario read as the worksheet reads it (ticket display, filed-fare list,
 // modifiers, payment screen, manual-fare and tax screens, tax comparison) gives the figures it was
 // written for; then the updates, the filing, "R.P" and the end of transaction go through,
-// and the fare filed holds the taxes still to collect.
+// and the fare filed holds the taxes still to collect. The exchange screen then carries the
+// original taxes not refunded as paid, the host settles the worksheet's figures (collection,
+// refund or even), and "R.P" and "ER" reissue the ticket.
 void TestTrainingHost::exchangeScenariosWorkEndToEnd() {
     QFETCH(QString, scenario);
     QFETCH(QString, ticket);
@@ -1081,6 +1088,99 @@ void TestTrainingHost::exchangeScenariosWorkEndToEnd() {
     QCOMPARE(filed, newTaxes);
     QCOMPARE(ReadManualFareScreen(session.Entry(QStringLiteral("*FB"))).fareCalc,
              manualFare.fareCalc);
+    session.Entry(QStringLiteral("IR"));
+
+    // The exchange: the original taxes less what the worksheet refunds are carried as paid, in
+    // the exchange screen's eight slots or, with more taxes, in the paid-tax screen's twenty.
+    TaxList carried;
+    for (const auto& [code, amount] : original) {
+        qint64 left = Cents(amount);
+        for (const QString& r : refunds) {
+            if (r.section(u' ', 0, 0) == code)
+                left -= Cents(r.section(u' ', 1));
+        }
+        if (left > 0)
+            carried.append({code, Money(left)});
+    }
+    QStringList exchangeScreen = ResponseLines(
+        CleanScreenText(session.Entry(QStringLiteral("TMU%1FEX%2").arg(fare, ticket))));
+    QVERIFY(exchangeScreen.value(0).startsWith(QLatin1String(">*EX **TICKET FOR**: ")));
+    auto send = [&](const QStringList& rows, bool whole) {
+        QString entry;
+        for (qsizetype i = 0; i < (whole ? rows.size() : rows.size() - 1); ++i)
+            entry += i == 0 ? rows.at(i).mid(1).leftJustified(63) : rows.at(i).leftJustified(64);
+        return session.Entry(entry);
+    };
+    auto paidRow = [&](const QString& start) -> QString& {
+        for (QString& row : exchangeScreen) {
+            if (row.startsWith(start))
+                return row;
+        }
+        return exchangeScreen.first();
+    };
+    for (qsizetype i = 0; i < std::min<qsizetype>(carried.size(), 8); ++i) {
+        QString& row = paidRow(i < 4 ? QStringLiteral("PD T1:") : QStringLiteral("PD T5:"));
+        // Readable columns: amounts 8, 23, 38, 53; codes 17, 32, 47, 62.
+        row.replace(7 + 15 * (i % 4), 8, carried.at(i).second.leftJustified(8, u'.'));
+        row.replace(16 + 15 * (i % 4), 2, carried.at(i).first);
+    }
+    // The TTL VALUE as the worksheet works it out: the fare paid and the taxes refunded.
+    qint64 totalValue = oldFare;
+    for (const QString& r : refunds)
+        totalValue += Cents(r.section(u' ', 1));
+    QString& totals = paidRow(QStringLiteral(" TTL VALUE:"));
+    totals.replace(12, 12, QString(oldCurrency + Money(totalValue)).leftJustified(12, u'.'));
+    QString answer = send(exchangeScreen, false);
+    if (answer.contains(QLatin1String("*TP **TICKET FOR**"))) {
+        QStringList taxRows = ResponseLines(CleanScreenText(answer));
+        const qsizetype heading = taxRows.indexOf(QStringLiteral("PAID TAXES"));
+        QVERIFY(carried.size() > 8 && heading > 0);
+        for (qsizetype i = 0; i < std::min<qsizetype>(carried.size(), 20); ++i) {
+            QString& row = taxRows[heading + 1 + i / 4];
+            // Readable columns 16(k-1)+5 for the amount, 16(k-1)+14 for the code.
+            row.replace(4 + 16 * (i % 4), 8, carried.at(i).second.leftJustified(8, u'.'));
+            row.replace(13 + 16 * (i % 4), 2, carried.at(i).first);
+        }
+        answer = send(taxRows, true);
+    }
+
+    // What the host settles: the fare difference and the new taxes, less the taxes refunded.
+    qint64 balance = Cents(collection) - Cents(refund);
+    for (const QString& t : newTaxes)
+        balance += Cents(t.section(u' ', 1));
+    for (const QString& t : refunds)
+        balance -= Cents(t.section(u' ', 1));
+    const QStringList settled = ResponseLines(CleanScreenText(answer));
+    const QString first = settled.value(0).simplified();
+    const QString amount = first.section(u' ', -1);
+    if (balance > 0) {
+        QVERIFY2(first.startsWith(QStringLiteral(">*MR TOTAL ADD COLLECT ") + oldCurrency + u' '),
+                 qPrintable(first));
+        QCOMPARE(Cents(amount), balance);
+        QVERIFY(session.Entry(settled.first().mid(1) + QStringLiteral(" /F;CASH"))
+                    .contains(QLatin1String("TICKET MODIFIERS UPDATED")));
+    } else if (balance < 0) {
+        QVERIFY2(first.startsWith(QStringLiteral(">*ER REFUND DUE ") + oldCurrency + u' '),
+                 qPrintable(first));
+        QCOMPARE(Cents(amount), -balance);
+        QStringList answered = settled;
+        answered.replaceInStrings(QStringLiteral(" Y/N;."), QStringLiteral(" Y/N;Y"));
+        answer = send(answered, false);
+        if (answer.contains(QLatin1String("EMDRB *REFUND")))
+            answer = send(ResponseLines(CleanScreenText(answer)), false);
+        QVERIFY2(answer.contains(QLatin1String("TICKET MODIFIERS UPDATED")), qPrintable(answer));
+    } else {
+        QCOMPARE(first, QStringLiteral("EVEN EXCHANGE - NO COLLECTION OR REFUND"));
+    }
+    QVERIFY(session.Entry(QStringLiteral("*EX%1/%2").arg(fare, passenger))
+                .contains(QLatin1String("*EX **TICKET FOR**")));
+    session.Entry(QStringLiteral("R.P"));
+    session.conversation.EndTransaction();
+    const QString list = session.Entry(QStringLiteral("*HTE"));
+    QVERIFY2(list.startsWith(QLatin1String("ELECTRONIC TICKET LIST")), qPrintable(list));
+    const QString old = session.Entry(QStringLiteral("*TE/") + ticket);
+    QVERIFY(old.contains(QLatin1String("   EXCH ")));
+    QVERIFY(!old.contains(QLatin1String("   OPEN ")));
 }
 
 QTEST_GUILESS_MAIN(TestTrainingHost)

@@ -1,0 +1,1600 @@
+// The exchange confirmation, its EMD refund dialog and the result view, against transcripts: the
+// entries they send, in order, what they show, and how the chain from the Exchange button ends.
+#include "TestWindow.h"
+#include "app/uLog.h"
+#include "app/uMain.h"
+#include "exchange/ExchangeChain.h"
+#include "exchange/TaxGrid.h"
+#include "exchange/uExchange.h"
+#include "exchange/uExchangeConfirm.h"
+#include "exchange/uExchangeConfirmR.h"
+#include "exchange/uRefundEMD.h"
+#include "host/ReplayHost.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kSom = QStringLiteral("<SOM/>");
+const QString kCr = QStringLiteral("<CARRIAGE_RETURN/>");
+const QString kTab = QStringLiteral("<TABSTOP/>");
+const QString kTicket = QStringLiteral("1602401384756");
+const QString kPassenger = QStringLiteral("CHEN/MEIHUA MS");
+// Filed fare 1 against the old ticket.
+const QString kFetch = QStringLiteral("TMU1FEX") + kTicket;
+const QString kIR = QStringLiteral("IR");
+
+// Message texts of the test language file.
+const QString kError = QStringLiteral("Error");
+const QString kMsgFop = QStringLiteral("Type the amount after $ in every form of payment.");
+const QString kMsgTc = QStringLiteral("A tour code goes without AI and VC codes.");
+const QString kMsgAi = QStringLiteral("A VC code needs an AI code.");
+const QString kMsgPaidTax = QStringLiteral("The paid-tax screen is not complete.");
+const QString kMsgEmd = QStringLiteral("The EMD refund screen has no endorsement lines.");
+const QString kExchangeOk = QStringLiteral("The ticket is reissued. Close the program?");
+
+QString Language() {
+    return QStringLiteral("[Const]\r\nError=%1\r\nMsgFOP=%2\r\nMsgTC=%3\r\nMsgAI=%4\r\n"
+                          "MsgPaidTaxScreen=%5\r\nMsgEmdEndorsement=%6\r\nExchangeOK=%7\r\n"
+                          "NoPno=No PNR is open.\r\n")
+        .arg(kError, kMsgFop, kMsgTc, kMsgAi, kMsgPaidTax, kMsgEmd, kExchangeOk);
+}
+
+// The agent's country section and the program's own settings.
+struct Country {
+    QString code = QStringLiteral("TW"); // empty: no Country key, the section "EN" is read
+    QString fop = QStringLiteral("single");
+    bool endorsement3 = false;
+    bool tc = false;
+    bool ai = false;
+    bool vc = false;
+    bool asf = false;
+    bool nr = false;
+    bool modCity = false;
+    bool isIF = false;
+    bool modTTL = false;
+    QString tmuOption = QStringLiteral("DTD"); // null: no key
+};
+
+QString Settings(const Country& c) {
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    QString text = QStringLiteral("[System]\r\nLanguage=EN\r\n");
+    if (!c.code.isEmpty())
+        text += QStringLiteral("Country=") + c.code + QStringLiteral("\r\n");
+    if (!c.tmuOption.isNull())
+        text += QStringLiteral("TMU_Option=") + c.tmuOption + QStringLiteral("\r\n");
+    text += QStringLiteral("[Country]\r\nTW=Taiwan\r\n");
+    text += QStringLiteral("[%1]\r\nCurrency=TWD\r\nDecimal=2\r\nFOP=%2\r\nENDORMENT3=%3\r\n"
+                           "TC=%4\r\nAI=%5\r\nVC=%6\r\nASF=%7\r\nNR=%8\r\nIsModCity=%9\r\n")
+                .arg(c.code.isEmpty() ? QStringLiteral("EN") : c.code, c.fop, flag(c.endorsement3),
+                     flag(c.tc), flag(c.ai), flag(c.vc), flag(c.asf), flag(c.nr), flag(c.modCity));
+    text += QStringLiteral("IsIF=%1\r\nIsModTTL=%2\r\n").arg(flag(c.isIF), flag(c.modTTL));
+    return text;
+}
+
+// ---- The host's screens ---------------------------------------------------------------------
+
+QString Dots(int n) {
+    return QString(n, u'.');
+}
+
+// A screen row with each text at its column (1-based); blanks fill the gaps.
+QString Row(const QList<std::pair<int, QString>>& fields) {
+    QString row;
+    for (const auto& [column, text] : fields) {
+        const qsizetype at = column - 1;
+        if (row.size() < at + text.size())
+            row = row.leftJustified(at + text.size());
+        row.replace(at, text.size(), text);
+    }
+    return row;
+}
+
+// Screen rows written with "\t" for a tab stop: as the host sends them (the first row after the
+// start-of-message tag, every row ended by the carriage-return tag, a closing row with the
+// start tag alone), and as an entry sends them back (tab stops ";", the first row in 63
+// columns, every other in 64, the closing row left out).
+QStringList RawRows(const QStringList& rows, bool closingRow = true) {
+    QStringList raw;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString row = rows[i];
+        row.replace(u'\t', kTab);
+        raw << (i == 0 ? kSom : QString()) + row + kCr;
+    }
+    if (closingRow)
+        raw << kSom;
+    return raw;
+}
+
+QString EntryOf(const QStringList& rows) {
+    QString entry;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString row = rows[i];
+        row.replace(u'\t', u';');
+        entry += row.leftJustified(i == 0 ? 63 : 64);
+    }
+    return entry;
+}
+
+// The exchange screen's fill-in fields, each as the screen holds it (dots fill the width).
+struct Fields {
+    QString equiv = Dots(12);
+    QString ticketNo1 = kTicket + u'.';
+    QString thru = Dots(1);
+    QString ticketNo2 = Dots(14);
+    QString noCpns = QStringLiteral("02");
+    QStringList coupons{QStringLiteral("12.."), Dots(4), Dots(4), Dots(4)};
+    // Paid taxes 1 to 8: the host shows those of the old ticket.
+    QStringList amounts = QStringList{QStringLiteral("300.00.."), QStringLiteral("500.00..")} +
+                          QStringList(6, Dots(8));
+    QStringList codes =
+        QStringList{QStringLiteral("TW"), QStringLiteral("YQ")} + QStringList(6, Dots(2));
+    QString ttl = Dots(12);
+    QString bsr = QStringLiteral("31.50.");
+    QString fop = QStringLiteral("CASH") + Dots(11);
+    QString ticketNo = kTicket + u'.';
+    QString orgDes = QStringLiteral("TPE/TPE");
+    QString city = QStringLiteral("TPE");
+    QString date = QStringLiteral("02MAR26");
+    QString iata = QStringLiteral("3431234");
+};
+
+const QString kNewTaxLine = QStringLiteral("TX1:    300TW TX2:    650YQ TX3:          TX4:");
+
+QString PaidTaxLine(const Fields& f, int first) {
+    QString row = QStringLiteral("PD T%1:").arg(first);
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0)
+            row += QStringLiteral(" %1:").arg(first + k);
+        row += u'\t' + f.amounts[first - 1 + k] + u'\t' + f.codes[first - 1 + k];
+    }
+    return row;
+}
+
+// The thirteen rows of the exchange screen ("\t" a tab stop), the closing row left out.
+QStringList ScreenRows(const Fields& f) {
+    return {
+        Row({{1, QStringLiteral("*EX **TICKET FOR**: ") + kPassenger},
+             {51, QStringLiteral("PSGR")},
+             {56, QStringLiteral("01/01")}}),
+        QStringLiteral("  NEW FARE: TWD     17900  EQUIV:\t") + f.equiv,
+        kNewTaxLine,
+        QStringLiteral(" *EXCH TICKET*: TICKET NUMBER  THRU  TICKET NUMBER  NO.CPNS"),
+        QString(15, u' ') + u'\t' + f.ticketNo1 + QStringLiteral("  \t") + f.thru +
+            QStringLiteral("   \t") + f.ticketNo2 + QStringLiteral("   \t") + f.noCpns,
+        QStringLiteral("  COUPONS FOR  TKT1:\t") + f.coupons[0] + QStringLiteral("   TKT2:\t") +
+            f.coupons[1] + QStringLiteral("  TKT3:\t") + f.coupons[2] +
+            QStringLiteral("  TKT4:\t") + f.coupons[3],
+        PaidTaxLine(f, 1),
+        PaidTaxLine(f, 5),
+        QStringLiteral(" TTL VALUE:\t") + f.ttl + QStringLiteral(" BSR:\t") + f.bsr +
+            QStringLiteral(" ORIG FOP:\t") + f.fop,
+        QStringLiteral(" *ORIG ISSUE*: TICKET NUMBER  ORG/DES  CITY  DATE   IATA CODE"),
+        QString(14, u' ') + u'\t' + f.ticketNo + QStringLiteral(" \t") + f.orgDes +
+            QStringLiteral("  \t") + f.city + QStringLiteral(" \t") + f.date +
+            QStringLiteral(" \t") + f.iata,
+        QStringLiteral("\t"),
+    };
+}
+
+QStringList Screen(const Fields& f = {}) {
+    return RawRows(ScreenRows(f));
+}
+
+// The screen as the confirmation submits it.
+QString Submitted(const Fields& f) {
+    return EntryOf(ScreenRows(f));
+}
+
+// What the confirmation writes back by default: the hand-over's equivalent fare and total, and
+// its own paid taxes (TW 300, YQ 650); every other field as the host showed it.
+Fields Sent() {
+    Fields f;
+    f.equiv = QStringLiteral("USD      560");
+    f.amounts = QStringList{QStringLiteral("300.00.."), QStringLiteral("650.00..")} +
+                QStringList(6, Dots(8));
+    f.ttl = QStringLiteral("TWD18500....");
+    return f;
+}
+
+// The paid-tax screen: five rows of four slots after "PAID TAXES" ("\t" a tab stop), then a
+// blank row and the facility charges. A screen of fewer rows ends after them.
+QStringList PaidTaxScreenRows(const QStringList& amounts, const QStringList& codes, int rows = 5,
+                              const QString& heading = QStringLiteral("PAID TAXES")) {
+    QStringList screen{QStringLiteral("*TP **TICKET FOR**: ") + kPassenger,
+                       QStringLiteral("  NEW FARE: TWD     17900"), kNewTaxLine, heading};
+    for (int r = 0; r < rows; ++r) {
+        QString row;
+        for (int k = 0; k < 4; ++k) {
+            const int n = 4 * r + k;
+            row += (k > 0 ? QStringLiteral(" ") : QString()) +
+                   QStringLiteral("T%1").arg(n + 1).leftJustified(3) + u'\t' + amounts[n] + u'\t' +
+                   codes[n];
+        }
+        screen << row;
+    }
+    if (rows == 5)
+        screen << QString() << QStringLiteral("PFC:\t..XF\t...");
+    return screen;
+}
+
+// The host's paid-tax screen: other amounts in every slot than the confirmation holds.
+QStringList PaidTaxScreen(int rows = 5, const QString& heading = QStringLiteral("PAID TAXES")) {
+    return RawRows(PaidTaxScreenRows(QStringList(20, QStringLiteral("99.00...")),
+                                     QStringList(20, QStringLiteral("ZZ")), rows, heading));
+}
+
+// The box for a screen the confirmation does not send: the message and the screen in
+// plain-marker form.
+QString UnsentScreenBox(const QString& message, const QStringList& responseLines) {
+    QString text = responseLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    text.replace(kTab, QStringLiteral(";")).remove(kCr).replace(kSom, QStringLiteral(">"));
+    return kError + QStringLiteral(": ") + message + QStringLiteral("\r\n") + text;
+}
+
+// The paid-tax screen sent back: every row kept, the closing row too.
+QString PaidTaxEntry(const QStringList& amounts, const QStringList& codes) {
+    return EntryOf(PaidTaxScreenRows(amounts, codes) + QStringList{QStringLiteral(">")});
+}
+
+QStringList Msg(const QString& text) {
+    return {kSom + text + kCr};
+}
+
+// The host error box of a response.
+QString HostErrorBox(const QStringList& responseLines) {
+    QString text = responseLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    text.remove(kSom);
+    text.remove(kCr);
+    return kError + QStringLiteral(":\r\n") + text;
+}
+
+QString CheckError(const QString& message) {
+    return kError + QStringLiteral(": ") + message;
+}
+
+const QStringList kEven = Msg(QStringLiteral("EVEN EXCHANGE - NO COLLECTION OR REFUND"));
+const QStringList kUpdated = Msg(QStringLiteral("TICKET MODIFIERS UPDATED"));
+const QStringList kIgnored = Msg(QStringLiteral("IGNORED"));
+
+const QString kCollectLine = QStringLiteral("*MR       TOTAL ADD COLLECT    TWD     1500");
+QStringList AddCollectScreen() {
+    return RawRows(
+        {kCollectLine, QStringLiteral(" /F\t") + Dots(59), QStringLiteral(" /F\t") + Dots(59)});
+}
+
+const QString kRefundLine = QStringLiteral("*ER REFUND DUE       TWD     1800");
+// The refund-due screen with its question row ("\t" the answer field).
+QStringList RefundScreen(const QString& question) {
+    return RawRows({kRefundLine, question + QStringLiteral("\t.")});
+}
+QString RefundAnswer(const QString& question, QChar answer) {
+    return EntryOf({kRefundLine, question + QStringLiteral(";") + answer});
+}
+const QString kProceed = QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N");
+const QString kCreateEmd = QStringLiteral("CREATE EMD Y/N");
+
+// The EMD refund screen with its three endorsement rows ("\t" a tab stop).
+QStringList EmdRows(bool withEndorsement = true) {
+    QStringList rows{QStringLiteral("EMDRB *REFUND*       TWD     1800"),
+                     QStringLiteral(" RFND TO: ") + kPassenger};
+    if (withEndorsement)
+        rows << QStringLiteral(" ENDORSEMENT \t") + Dots(48) << QStringLiteral(" \t") + Dots(60)
+             << QStringLiteral(" \t") + Dots(39);
+    rows << QStringLiteral(" ISSUE EMD");
+    return rows;
+}
+
+QStringList EndSteps() {
+    return Step(QStringLiteral("R.P"), Msg(QStringLiteral("RECEIVED FROM - P"))) +
+           Step(QStringLiteral("ER"),
+                {kSom + QStringLiteral("Q7DKZ2/AG TPEOU  3TQ4*AG 28FEB") + kCr,
+                 QStringLiteral(" 1.1CHEN/MEIHUA MS") + kCr});
+}
+
+// The loading: fetch, the preview (by default the screen submitted and taken as an even
+// exchange), "IR", fetch again.
+QStringList LoadSteps(const Fields& host = {},
+                      const QStringList& previewSteps = Step(Submitted(Sent()), kEven)) {
+    return Step(kFetch, Screen(host)) + previewSteps + Step(kIR, kIgnored) +
+           Step(kFetch, Screen(host));
+}
+QStringList LoadEntries(const Fields& preview = Sent()) {
+    return {kFetch, Submitted(preview), kIR, kFetch};
+}
+
+// The current-PNR query of the reload and its "*R": a booking without electronic tickets.
+QStringList ReloadSteps() {
+    return QStringList{QStringLiteral(">Request"),
+                       QStringLiteral("<AgencyPNRBFDisplay_7_8>  <PNRBFRetrieveMods>    "
+                                      "<CurrentPNR />  </PNRBFRetrieveMods>"),
+                       QStringLiteral("</AgencyPNRBFDisplay_7_8>"), QStringLiteral(">Response"),
+                       QStringLiteral("<AgencyPNRBFDisplay_7_8><PNRBFRetrieve><GenPNRInfo><RecLoc>"
+                                      "Q7DKZ2</RecLoc></GenPNRInfo><AirSeg><SegNum>1</SegNum>"
+                                      "<Status>HK</Status></AirSeg></PNRBFRetrieve>"
+                                      "</AgencyPNRBFDisplay_7_8>")} +
+           Step(QStringLiteral("*R"), Msg(QStringLiteral("Q7DKZ2/AG TPEOU  3TQ4*AG 28FEB")));
+}
+
+// ---- The window ------------------------------------------------------------------------------
+
+// The replay host, and what the agent does while it answers an entry (the program turns the
+// event loop while the host answers).
+class AnsweringHost final : public HostAccess {
+  public:
+    explicit AnsweringHost(const QStringList& transcript) : replay(transcript) {}
+    void MakeEntry(const QString& entry) override {
+        replay.MakeEntry(entry);
+        if (whileAnswering)
+            whileAnswering(UnwrapFormat(entry));
+    }
+    int NumResponseLines() override { return replay.NumResponseLines(); }
+    QString ResponseLine(int index) override { return replay.ResponseLine(index); }
+    QString ExecuteXMLQuery(const QString& request, const QString& header) override {
+        return replay.ExecuteXMLQuery(request, header);
+    }
+
+    ReplayHost replay;
+    std::function<void(const QString&)> whileAnswering;
+};
+
+struct AnsweringHostHolder {
+    explicit AnsweringHostHolder(const QStringList& transcript)
+        : pending(std::make_unique<AnsweringHost>(transcript)), host(pending.get()) {}
+    std::unique_ptr<AnsweringHost> pending;
+    AnsweringHost* host;
+};
+
+const QString kOldModifiers = QStringLiteral("FOP1=CASH\r\nEDM1=NONREF\r\nCOM=0\r\n");
+
+// A main window over the transcript with the hand-over of a filed fare 1 for the old ticket.
+struct ConfirmWindow : AnsweringHostHolder, TestWindow {
+    explicit ConfirmWindow(const QStringList& transcript, const Country& country = {})
+        : AnsweringHostHolder(transcript),
+          TestWindow(std::move(pending), Settings(country), Language()) {
+        main->LoadCountryProfile();
+        DeskSelection& selection = main->Selection();
+        selection.RecordLocator = QStringLiteral("Q7DKZ2");
+        selection.SelectedTicketNo = kTicket;
+        selection.SelectedPassenger = kPassenger;
+        HandOver(main->HandOver());
+    }
+
+    static void HandOver(ExchangeHandOver& h) {
+        h.ExchangeFareNo = QStringLiteral("1");
+        h.SelectedFareValue = QStringLiteral("1");
+        h.TotalValue = QStringLiteral("TWD18500");
+        h.NewEquivFare = QStringLiteral("560");
+        h.NewEquivCurrency = QStringLiteral("USD");
+        h.OriginalFop = QStringLiteral("CASH");
+        h.ExchangeModifiers = kOldModifiers;
+    }
+
+    const ReplayHost& Replay() const { return host->replay; }
+    QStringList Errors() const { return prompts.Texts(QStringLiteral("Error")); }
+    // The TMU option as the settings file holds it.
+    QString SavedOption() const {
+        const QRegularExpression key(QStringLiteral("(?:^|\\n)TMU_Option=([^\\r\\n]*)"));
+        const QRegularExpressionMatch m = key.match(folder.Read(QStringLiteral("vardex.ini")));
+        return m.hasMatch() ? m.captured(1) : QStringLiteral("(missing)");
+    }
+};
+
+// The taxes the main window hands over: TW 300, YQ 650.
+void GiveTaxes(TFmExchageConfirm& c) {
+    c.edTax[0]->setText(QStringLiteral("300"));
+    c.edTaxCode[0]->setText(QStringLiteral("TW"));
+    c.edTax[1]->setText(QStringLiteral("650"));
+    c.edTaxCode[1]->setText(QStringLiteral("YQ"));
+}
+
+// The dialog on screen with its exchange screen loaded (the timer not waited for).
+void Open(TFmExchageConfirm& c) {
+    c.show();
+    c.Timer1->stop();
+    c.LoadExchangeScreen();
+}
+
+QStringList TaxTexts(const std::array<QLineEdit*, kPaidTaxSlots>& edits) {
+    QStringList texts;
+    for (const QLineEdit* e : edits)
+        texts << e->text();
+    return texts;
+}
+
+QStringList Texts(std::initializer_list<const QLineEdit*> edits) {
+    QStringList texts;
+    for (const QLineEdit* e : edits)
+        texts << e->text();
+    return texts;
+}
+
+// The modifier entry of the commission changed from 0 to 3.
+const QString kCommission = QStringLiteral("TMU1Z@/Z3");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Country)
+
+class TestExchangeConfirm : public QObject {
+    Q_OBJECT
+  private slots:
+    // loading
+    void loadShowsTheScreen_data();
+    void loadShowsTheScreen();
+    void shownDialogLoadsOnce();
+    void previewShowsTheAmount_data();
+    void previewShowsTheAmount();
+    void previewGetsTheScreenBack();
+    void fetchRefused_data();
+    void fetchRefused();
+    void busyWhileLoadingAndSubmitting();
+    // preparation
+    void formShowSwitches_data();
+    void formShowSwitches();
+    void formShowPrefill();
+    void tmuOptionAtCreate_data();
+    void tmuOptionAtCreate();
+    void typedKeys_data();
+    void typedKeys();
+    // the OK pass
+    void checksSendNothing_data();
+    void checksSendNothing();
+    void evenExchange_data();
+    void evenExchange();
+    void additionalCollection();
+    void paidTaxScreen_data();
+    void paidTaxScreen();
+    void refundDue_data();
+    void refundDue();
+    void emdRefund_data();
+    void emdRefund();
+    void stoppedPassThenOkAgain_data();
+    void stoppedPassThenOkAgain();
+    // the result view
+    void resultView_data();
+    void resultView();
+    void resultViewWithoutExchangeScreen();
+    // the chain
+    void chainHandsOverTheTaxes_data();
+    void chainHandsOverTheTaxes();
+    void chainEnds_data();
+    void chainEnds();
+};
+
+// ---- loading ---------------------------------------------------------------------------------
+
+void TestExchangeConfirm::loadShowsTheScreen_data() {
+    QTest::addColumn<QString>("hostFop");
+    QTest::addColumn<QString>("originalFop");
+    QTest::addColumn<QString>("equivFare");
+    QTest::addColumn<QString>("equivCurrency");
+    QTest::addColumn<QString>("shownFop");
+    QTest::addColumn<QString>("sentFop");
+    QTest::addColumn<QString>("sentEquiv");
+
+    QTest::newRow("ORIG FOP on the screen")
+        << QStringLiteral("CASH") + Dots(11) << QStringLiteral("CHECK") << QStringLiteral("560")
+        << QStringLiteral("USD") << QStringLiteral("CASH") << QStringLiteral("CASH") + Dots(11)
+        << QStringLiteral("USD      560");
+    QTest::newRow("ORIG FOP empty: the old ticket's, cut to 15")
+        << Dots(15) << QStringLiteral("CCVI4111111111111111/1228") << QStringLiteral("560")
+        << QStringLiteral("USD") << QStringLiteral("CCVI41111111111")
+        << QStringLiteral("CCVI41111111111") << QStringLiteral("USD      560");
+    QTest::newRow("no equivalent fare: the field as the host sent it")
+        << QStringLiteral("CASH") + Dots(11) << QStringLiteral("CASH") << QString() << QString()
+        << QStringLiteral("CASH") << QStringLiteral("CASH") + Dots(11) << Dots(12);
+    QTest::newRow("equivalent amount without currency")
+        << QStringLiteral("CASH") + Dots(11) << QStringLiteral("CASH") << QStringLiteral("560")
+        << QString() << QStringLiteral("CASH") << QStringLiteral("CASH") + Dots(11) << Dots(12);
+}
+
+void TestExchangeConfirm::loadShowsTheScreen() {
+    QFETCH(QString, hostFop);
+    QFETCH(QString, originalFop);
+    QFETCH(QString, equivFare);
+    QFETCH(QString, equivCurrency);
+    QFETCH(QString, shownFop);
+    QFETCH(QString, sentFop);
+    QFETCH(QString, sentEquiv);
+
+    Fields host;
+    host.fop = hostFop;
+    Fields sent = Sent();
+    sent.fop = sentFop;
+    sent.equiv = sentEquiv;
+    ConfirmWindow w(LoadSteps(host, Step(Submitted(sent), kEven)));
+    w.main->HandOver().OriginalFop = originalFop;
+    w.main->HandOver().NewEquivFare = equivFare;
+    w.main->HandOver().NewEquivCurrency = equivCurrency;
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(), LoadEntries(sent));
+    QVERIFY(w.prompts.shown.isEmpty());
+
+    QCOMPARE(c.lbPSGRList->text(), QStringLiteral("01/01"));
+    QCOMPARE(c.edNewFareCode->text(), QStringLiteral("TWD"));
+    QCOMPARE(c.edNewFare->text(), QStringLiteral("17900"));
+    QCOMPARE(c.edEquivFare->text(), equivFare);
+    QCOMPARE(c.edEquivFareCode->text(), equivCurrency);
+    QCOMPARE(c.lbOrigTaxList->text(), kNewTaxLine);
+    QCOMPARE(Texts({c.edTicketNo1, c.edThru, c.edTicketNo2, c.edNoCpns}),
+             ((QStringList{kTicket, QString(), QString(), QStringLiteral("02")})));
+    // Coupon fields keep their dots.
+    QCOMPARE(Texts({c.edTkt[0], c.edTkt[1], c.edTkt[2], c.edTkt[3]}),
+             ((QStringList{QStringLiteral("12.."), Dots(4), Dots(4), Dots(4)})));
+    QCOMPARE(c.edTTL->text(), QStringLiteral("TWD18500"));
+    QCOMPARE(c.edBSR->text(), QStringLiteral("31.50"));
+    QCOMPARE(c.edFop->text(), shownFop);
+    QCOMPARE(Texts({c.edTicketNo, c.edOrgDes, c.edCity, c.edDate, c.edIATA}),
+             ((QStringList{kTicket, QStringLiteral("TPE/TPE"), QStringLiteral("TPE"),
+                           QStringLiteral("02MAR26"), QStringLiteral("3431234")})));
+    // The screen's paid taxes are never read: the slots keep what the main window wrote.
+    QCOMPARE(TaxTexts(c.edTax),
+             (QStringList({QStringLiteral("300"), QStringLiteral("650")}) + QStringList(18)));
+    QCOMPARE(TaxTexts(c.edTaxCode),
+             (QStringList({QStringLiteral("TW"), QStringLiteral("YQ")}) + QStringList(18)));
+    QCOMPARE(c.edFopAmt->text(), QString());
+    QVERIFY(c.isVisible());
+    QVERIFY(c.BtnOk->isEnabled());
+    QVERIFY(c.BtnCancel->isEnabled());
+}
+
+// Shown, the dialog loads the screen by itself half a second later, and only once.
+void TestExchangeConfirm::shownDialogLoadsOnce() {
+    ConfirmWindow w(LoadSteps());
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    c.show();
+    QCOMPARE(w.Replay().SentEntries(), QStringList());
+    QTRY_COMPARE(w.Replay().SentEntries(), LoadEntries());
+    c.hide();
+    c.show();
+    QTest::qWait(700);
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QCOMPARE(w.Replay().SentEntries(), LoadEntries());
+    QCOMPARE(c.edTicketNo1->text(), kTicket);
+}
+
+// The preview leaves the host's additional-collection or refund line in "FOP Amount".
+void TestExchangeConfirm::previewShowsTheAmount_data() {
+    QTest::addColumn<QStringList>("previewSteps");
+    QTest::addColumn<QStringList>("previewEntries");
+    QTest::addColumn<QString>("fopAmount");
+
+    QTest::newRow("additional collection") << Step(Submitted(Sent()), AddCollectScreen())
+                                           << QStringList{Submitted(Sent())} << kCollectLine;
+    // The preview answers the refund question No, without asking.
+    QTest::newRow("refund due") << Step(Submitted(Sent()), RefundScreen(kProceed)) +
+                                       Step(RefundAnswer(kProceed, u'N'), kUpdated)
+                                << QStringList{Submitted(Sent()), RefundAnswer(kProceed, u'N')}
+                                << kRefundLine;
+}
+
+void TestExchangeConfirm::previewShowsTheAmount() {
+    QFETCH(QStringList, previewSteps);
+    QFETCH(QStringList, previewEntries);
+    QFETCH(QString, fopAmount);
+
+    ConfirmWindow w(Step(kFetch, Screen()) + previewSteps + Step(kIR, kIgnored) +
+                    Step(kFetch, Screen()));
+    TFmExchageConfirm c(*w.main);
+    c.edFOP1->setText(QStringLiteral("CASH"));
+    GiveTaxes(c);
+    Open(c);
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(),
+             ((QStringList{kFetch} + previewEntries + QStringList{kIR, kFetch})));
+    QCOMPARE(c.edFopAmt->text(), fopAmount);
+    // Nothing is shown or asked in the preview.
+    QVERIFY(w.prompts.shown.isEmpty());
+    QVERIFY(!c.AddCollectEntered);
+}
+
+// The host gives the exchange screen back to the preview: its error box, and the loading goes on.
+void TestExchangeConfirm::previewGetsTheScreenBack() {
+    ConfirmWindow w(Step(kFetch, Screen()) + Step(Submitted(Sent()), Screen()) +
+                    Step(kIR, kIgnored) + Step(kFetch, Screen()));
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Errors(), (QStringList{HostErrorBox(Screen())}));
+    QVERIFY(c.isVisible());
+    QCOMPARE(c.edTicketNo1->text(), kTicket);
+}
+
+void TestExchangeConfirm::fetchRefused_data() {
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList refusal = Msg(QStringLiteral("NO FARE FILED FOR TICKET"));
+    QTest::newRow("first fetch") << Step(kFetch, refusal) + Step(kIR, kIgnored)
+                                 << QStringList{kFetch, kIR};
+    QTest::newRow("second fetch") << Step(kFetch, Screen()) + Step(Submitted(Sent()), kEven) +
+                                         Step(kIR, kIgnored) + Step(kFetch, refusal) +
+                                         Step(kIR, kIgnored)
+                                  << QStringList{kFetch, Submitted(Sent()), kIR, kFetch, kIR};
+}
+
+// A fetch the host refuses: "IR", its error box, and the dialog closes with Cancel.
+void TestExchangeConfirm::fetchRefused() {
+    QFETCH(QStringList, transcript);
+    QFETCH(QStringList, entries);
+
+    ConfirmWindow w(transcript);
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    c.setResult(-1);
+    Open(c);
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(), entries);
+    QCOMPARE(w.Errors(),
+             (QStringList{HostErrorBox(Msg(QStringLiteral("NO FARE FILED FOR TICKET")))}));
+    QCOMPARE(c.result(), int(QDialog::Rejected));
+    QVERIFY(!c.isVisible());
+}
+
+// While the screen loads or a pass runs, OK and Cancel are disabled and Escape and closing do
+// nothing; a second OK does not start a second pass.
+void TestExchangeConfirm::busyWhileLoadingAndSubmitting() {
+    const QString okScreen = Submitted(Sent());
+    ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) +
+                    Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    QStringList seen;
+    w.host->whileAnswering = [&](const QString& entry) {
+        if (entry != kFetch && entry != QLatin1String("ER"))
+            return;
+        seen << QStringLiteral("%1 ok=%2 cancel=%3")
+                    .arg(entry)
+                    .arg(c.BtnOk->isEnabled())
+                    .arg(c.BtnCancel->isEnabled());
+        QTest::keyClick(&c, Qt::Key_Escape);
+        c.reject();
+        seen << QStringLiteral("closed=%1").arg(c.close());
+        c.BtnOk->click();
+        c.BtnOkClick(c.BtnOk);
+        seen << QStringLiteral("visible=%1").arg(c.isVisible());
+    };
+    Open(c);
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(),
+             ((LoadEntries() + QStringList{okScreen, QStringLiteral("TMU1/DTD"),
+                                           QStringLiteral("R.P"), QStringLiteral("ER")})));
+    const QStringList busy{QStringLiteral("closed=0"), QStringLiteral("visible=1")};
+    QCOMPARE(seen, (QStringList{kFetch + QStringLiteral(" ok=0 cancel=0")} + busy +
+                    QStringList{kFetch + QStringLiteral(" ok=0 cancel=0")} + busy +
+                    QStringList{QStringLiteral("ER ok=0 cancel=0")} + busy));
+    // No second entry was even tried while the host answered.
+    for (const QString& line : w.main->FmLog()->Lines())
+        QVERIFY2(!line.contains(QLatin1String("refused")), qPrintable(line));
+    QVERIFY(w.prompts.shown.isEmpty());
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+}
+
+// ---- preparation -----------------------------------------------------------------------------
+
+void TestExchangeConfirm::formShowSwitches_data() {
+    QTest::addColumn<Country>("country");
+    QTest::addColumn<bool>("multi");
+    // PnE3, edTC, edAI, edVC, edASF, Chk_NR, lbIF and edIF shown; edCity editable
+    QTest::addColumn<QList<bool>>("shown");
+    QTest::addColumn<bool>("cityEditable");
+
+    Country bare;
+    QTest::newRow("nothing switched on") << bare << false << QList<bool>(8, false) << false;
+    Country all;
+    all.fop = QStringLiteral("Multi");
+    all.endorsement3 = all.tc = all.ai = all.vc = all.asf = all.nr = true;
+    all.modCity = true;
+    all.isIF = true;
+    QTest::newRow("everything switched on") << all << true << QList<bool>(8, true) << true;
+    Country some;
+    some.fop = QStringLiteral("MULTI");
+    some.tc = some.nr = true;
+    QTest::newRow("FOP MULTI, TC and NR")
+        << some << true << QList<bool>{false, true, false, false, false, true, false, false}
+        << false;
+    Country noCountry;
+    noCountry.code.clear();
+    noCountry.fop = QStringLiteral("multi");
+    noCountry.endorsement3 = noCountry.ai = true;
+    QTest::newRow("no Country key: section EN")
+        << noCountry << true << QList<bool>{true, false, true, false, false, false, false, false}
+        << false;
+    Country single;
+    single.fop = QStringLiteral("multiple");
+    single.vc = single.asf = true;
+    single.modCity = true;
+    QTest::newRow("FOP other than multi, VC, ASF, city")
+        << single << false << QList<bool>{false, false, false, true, true, false, false, false}
+        << true;
+}
+
+void TestExchangeConfirm::formShowSwitches() {
+    QFETCH(Country, country);
+    QFETCH(bool, multi);
+    QFETCH(QList<bool>, shown);
+    QFETCH(bool, cityEditable);
+
+    ConfirmWindow w({}, country);
+    TFmExchageConfirm c(*w.main);
+    c.FormShow();
+    QVERIFY(c.Timer1->isActive());
+    c.Timer1->stop();
+
+    QCOMPARE(c.Chk_FOP->isChecked(), multi);
+    QCOMPARE(c.PnF2->isVisibleTo(&c), multi);
+    QCOMPARE(c.PnF3->isVisibleTo(&c), multi);
+    QList<bool> visible;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             c.PnE3, c.edTC, c.edAI, c.edVC, c.edASF, c.Chk_NR, c.lbIF, c.edIF})
+        visible << control->isVisibleTo(&c);
+    QCOMPARE(visible, shown);
+    QCOMPARE(!c.edCity->isReadOnly(), cityEditable);
+    QCOMPARE(c.edCity->palette().color(QPalette::Base),
+             cityEditable ? QColor(Qt::white) : QColor(239, 239, 239));
+    // Ticking the box shows and hides rows 2 and 3.
+    c.Chk_FOP->click();
+    QCOMPARE(c.PnF2->isVisibleTo(&c), !multi);
+    QCOMPARE(c.PnF3->isVisibleTo(&c), !multi);
+    QCOMPARE(w.Replay().SentEntries(), QStringList());
+}
+
+// The filed fare's modifiers fill the fields of the same name; an IT fare paid fills edIT.
+void TestExchangeConfirm::formShowPrefill() {
+    ConfirmWindow w(LoadSteps());
+    w.main->HandOver().FarePaidIsText = true;
+    w.main->HandOver().FarePaidText = QStringLiteral("IT");
+    w.main->HandOver().ExchangeModifiers = QStringLiteral(
+        "FOP1=CASH\r\nEDM1=NONREF\r\nEDM2=VALID CI ONLY\r\ncom=5\r\nNR=0\r\n"
+        "OFP=VI4111/1228\r\nEDM4=EXTRA\r\nFOP=CHECK\r\nTC=TOUR7\r\nNET=TWD15000\r\n");
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(Texts({c.edFOP1, c.edFOP2, c.edFOP3}),
+             ((QStringList{QStringLiteral("CASH"), QString(), QString()})));
+    QCOMPARE(Texts({c.edEDM1, c.edEDM2, c.edEDM3}),
+             ((QStringList{QStringLiteral("NONREF"), QStringLiteral("VALID CI ONLY"), QString()})));
+    QCOMPARE(c.edCom->text(), QStringLiteral("5"));
+    QVERIFY(c.Chk_NR->isChecked());
+    QCOMPARE(c.EdOFP->text(), QStringLiteral("VI4111/1228"));
+    QCOMPARE(c.edTC->text(), QStringLiteral("TOUR7"));
+    QCOMPARE(c.edNET->text(), QStringLiteral("TWD15000"));
+    QCOMPARE(c.edIT->text(), QStringLiteral("IT"));
+    // Names without an edit of their own change nothing; ORIG FOP is the screen's.
+    QCOMPARE(c.edFop->text(), QStringLiteral("CASH"));
+    for (const QLineEdit* e : c.findChildren<QLineEdit*>()) {
+        QVERIFY2(e->text() != QLatin1String("EXTRA") && e->text() != QLatin1String("CHECK"),
+                 qPrintable(e->objectName()));
+    }
+}
+
+void TestExchangeConfirm::tmuOptionAtCreate_data() {
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("checked");
+
+    QTest::newRow("missing") << QStringLiteral("(no key)") << QStringLiteral("rbNone");
+    QTest::newRow("empty") << QStringLiteral("") << QStringLiteral("rbNone");
+    QTest::newRow("DTD") << QStringLiteral("DTD") << QStringLiteral("rbDTD");
+    QTest::newRow("DTDAD") << QStringLiteral("DTDAD") << QStringLiteral("rbDTDAD");
+    QTest::newRow("other value") << QStringLiteral("XYZ") << QStringLiteral("rbDTD");
+}
+
+void TestExchangeConfirm::tmuOptionAtCreate() {
+    QFETCH(QString, saved);
+    QFETCH(QString, checked);
+
+    Country country;
+    country.tmuOption = saved == QLatin1String("(no key)") ? QString() : saved;
+    ConfirmWindow w({}, country);
+    TFmExchageConfirm c(*w.main);
+    QStringList on;
+    for (const QRadioButton* rb : {c.rbDTD, c.rbDTDAD, c.rbNone}) {
+        if (rb->isChecked())
+            on << rb->objectName();
+    }
+    QCOMPARE(on, (QStringList{checked}));
+}
+
+void TestExchangeConfirm::typedKeys_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("edFOP1 refuses @ > < & ? \" and takes $")
+        << QStringLiteral("edFOP1") << QStringLiteral("ca@s>h<&?\"$1") << QStringLiteral("CASH$1");
+    QTest::newRow("edFOP2 takes everything")
+        << QStringLiteral("edFOP2") << QStringLiteral("ck@$5:") << QStringLiteral("CK@$5:");
+    QTest::newRow("edEDM1 refuses $ and :")
+        << QStringLiteral("edEDM1") << QStringLiteral("non$ref:#x") << QStringLiteral("NONREFX");
+    QTest::newRow("edCom refuses @ and #")
+        << QStringLiteral("edCom") << QStringLiteral("5@#") << QStringLiteral("5");
+    QTest::newRow("edIF refuses ? and &")
+        << QStringLiteral("edIF") << QStringLiteral("1?2&") << QStringLiteral("12");
+    QTest::newRow("edNoCpns digits only")
+        << QStringLiteral("edNoCpns") << QStringLiteral("1a2") << QStringLiteral("12");
+    QTest::newRow("edTC capitals")
+        << QStringLiteral("edTC") << QStringLiteral("tour7") << QStringLiteral("TOUR7");
+}
+
+// What the agent's keys leave in an edit: refused characters dropped, letters in capitals.
+void TestExchangeConfirm::typedKeys() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    ConfirmWindow w({});
+    TFmExchageConfirm c(*w.main);
+    auto* e = c.findChild<QLineEdit*>(edit);
+    QVERIFY(e);
+    QTest::keyClicks(e, typed);
+    QCOMPARE(e->text(), shown);
+}
+
+// ---- the OK pass -----------------------------------------------------------------------------
+
+void TestExchangeConfirm::checksSendNothing_data() {
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<QStringList>("fops");
+    QTest::addColumn<QStringList>("codes"); // tour code, AI, VC
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QString none;
+    const QStringList noCodes{none, none, none};
+    QTest::newRow("multi FOP, first empty")
+        << true << QStringList{none, none, none} << noCodes << kMsgFop << QStringLiteral("edFOP1");
+    QTest::newRow("multi FOP, first without $")
+        << true << QStringList{QStringLiteral("CASH"), none, none} << noCodes << kMsgFop
+        << QStringLiteral("edFOP1");
+    QTest::newRow("multi FOP, second without $")
+        << true << QStringList{QStringLiteral("CASH$1000"), QStringLiteral("CK"), none} << noCodes
+        << kMsgFop << QStringLiteral("edFOP2");
+    QTest::newRow("multi FOP, second empty, third without $")
+        << true << QStringList{QStringLiteral("CASH$1000"), none, QStringLiteral("VI")} << noCodes
+        << kMsgFop << QStringLiteral("edFOP3");
+    QTest::newRow("tour code with AI code")
+        << false << QStringList{QStringLiteral("CASH"), none, none}
+        << QStringList{QStringLiteral("TOUR7"), QStringLiteral("AI1"), none} << kMsgTc
+        << QStringLiteral("edTC");
+    QTest::newRow("tour code with VC code")
+        << false << QStringList{QStringLiteral("CASH"), none, none}
+        << QStringList{QStringLiteral("TOUR7"), none, QStringLiteral("VC1")} << kMsgTc
+        << QStringLiteral("edTC");
+    QTest::newRow("VC code without AI code")
+        << false << QStringList{QStringLiteral("CASH"), none, none}
+        << QStringList{none, none, QStringLiteral("VC1")} << kMsgAi << QStringLiteral("edAI");
+}
+
+// A failing check: its error box, the focus on the field, nothing sent, the dialog open.
+void TestExchangeConfirm::checksSendNothing() {
+    QFETCH(bool, multi);
+    QFETCH(QStringList, fops);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    Country country;
+    country.fop = multi ? QStringLiteral("multi") : QStringLiteral("single");
+    country.tc = country.ai = country.vc = true;
+    ConfirmWindow w(LoadSteps(), country);
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+    c.edFOP1->setText(fops[0]);
+    c.edFOP2->setText(fops[1]);
+    c.edFOP3->setText(fops[2]);
+    c.edTC->setText(codes[0]);
+    c.edAI->setText(codes[1]);
+    c.edVC->setText(codes[2]);
+    c.edCom->setText(QStringLiteral("3"));
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QCOMPARE(w.Replay().SentEntries(), LoadEntries());
+    QCOMPARE(w.Errors(), (QStringList{CheckError(message)}));
+    QVERIFY(c.focusWidget());
+    QCOMPARE(c.focusWidget()->objectName(), focus);
+    QVERIFY(c.isVisible());
+    QVERIFY(c.BtnOk->isEnabled());
+}
+
+void TestExchangeConfirm::evenExchange_data() {
+    QTest::addColumn<QString>("option"); // the radio button the agent leaves checked
+    QTest::addColumn<QString>("fop1");
+    QTest::addColumn<QString>("ofp");
+    QTest::addColumn<QStringList>("modifierEntries");
+    QTest::addColumn<QString>("saved");
+
+    const QString endorsementAndCommission =
+        QStringLiteral("EB@/EBNONREF NONEND*EBVALID CI ONLY/Z@/Z3");
+    QTest::newRow("DTD") << QStringLiteral("rbDTD") << QStringLiteral("CASH") << QString()
+                         << QStringList{QStringLiteral("TMU1") + endorsementAndCommission,
+                                        QStringLiteral("TMU1/DTD")}
+                         << QStringLiteral("DTD");
+    QTest::newRow("DTDAD") << QStringLiteral("rbDTDAD") << QStringLiteral("CASH") << QString()
+                           << QStringList{QStringLiteral("TMU1") + endorsementAndCommission,
+                                          QStringLiteral("TMU1/DTDAD")}
+                           << QStringLiteral("DTDAD");
+    QTest::newRow("None: no option entry, nothing saved")
+        << QStringLiteral("rbNone") << QStringLiteral("CASH") << QString()
+        << QStringList{QStringLiteral("TMU1") + endorsementAndCommission} << QString();
+    // The new form of payment first, then the old one's deletion, in front of the list.
+    QTest::newRow("form of payment changed, card details")
+        << QStringLiteral("rbDTD") << QStringLiteral("CHECK") << QStringLiteral("VI4111/1228")
+        << QStringList{QStringLiteral("TMU1FCHECK/F@/") + endorsementAndCommission,
+                       QStringLiteral("TMU1/OFPVI4111/1228"), QStringLiteral("TMU1/DTD")}
+        << QStringLiteral("DTD");
+}
+
+// An even exchange: the screen, the modifiers, the option, "R.P" and ER; the dialog accepted.
+void TestExchangeConfirm::evenExchange() {
+    QFETCH(QString, option);
+    QFETCH(QString, fop1);
+    QFETCH(QString, ofp);
+    QFETCH(QStringList, modifierEntries);
+    QFETCH(QString, saved);
+
+    const QString okScreen = Submitted(Sent());
+    QStringList modifierSteps;
+    for (const QString& entry : modifierEntries)
+        modifierSteps += Step(entry, kUpdated);
+    ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps + EndSteps());
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+    c.findChild<QRadioButton*>(option)->setChecked(true);
+    c.edFOP1->setText(fop1);
+    c.EdOFP->setText(ofp);
+    c.edEDM1->setText(QStringLiteral("NONREF NONEND"));
+    c.edEDM2->setText(QStringLiteral("VALID CI ONLY"));
+    c.edCom->setText(QStringLiteral("3"));
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(),
+             ((LoadEntries() + QStringList{okScreen} + modifierEntries +
+               QStringList{QStringLiteral("R.P"), QStringLiteral("ER")})));
+    QVERIFY(w.prompts.shown.isEmpty());
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+    QVERIFY(!c.AddCollectEntered);
+    QCOMPARE(w.SavedOption(), saved);
+}
+
+// An amount to collect, paid two ways: the forms of payment answer the host's collection screen
+// (shown to the agent first), and no "/F" modifier is sent.
+void TestExchangeConfirm::additionalCollection() {
+    Country country;
+    country.fop = QStringLiteral("multi");
+    const QString okScreen = Submitted(Sent());
+    const QString answer = kCollectLine + QStringLiteral(" /F;CASH$1000 /F;CK$500");
+    ConfirmWindow w(LoadSteps(Fields{}, Step(okScreen, AddCollectScreen())) +
+                        Step(okScreen, AddCollectScreen()) + Step(answer, kUpdated) +
+                        Step(kCommission, kUpdated) + Step(QStringLiteral("TMU1/DTD"), kUpdated) +
+                        EndSteps(),
+                    country);
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+    QCOMPARE(c.edFopAmt->text(), kCollectLine);
+    QVERIFY(c.Chk_FOP->isChecked());
+    c.edFOP1->setText(QStringLiteral("CASH$1000"));
+    c.edFOP2->setText(QStringLiteral("CK$500"));
+    c.edCom->setText(QStringLiteral("3"));
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(
+        w.Replay().SentEntries(),
+        ((QStringList{kFetch, okScreen, kIR, kFetch, okScreen, answer, kCommission,
+                      QStringLiteral("TMU1/DTD"), QStringLiteral("R.P"), QStringLiteral("ER")})));
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Message")), (QStringList{answer}));
+    QCOMPARE(w.Errors(), QStringList());
+    QVERIFY(c.AddCollectEntered);
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+}
+
+void TestExchangeConfirm::paidTaxScreen_data() {
+    QTest::addColumn<int>("previewRows"); // rows of the paid-tax screen the preview sees; -1 none
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("captured by the preview") << 5 << QStringList();
+    QTest::newRow("seen only in the OK pass") << -1 << QStringList();
+    // The preview's screen cannot be filled: its box, and the OK pass takes the host's new one.
+    QTest::newRow("preview's screen incomplete")
+        << 3 << QStringList{UnsentScreenBox(kMsgPaidTax, PaidTaxScreen(3))};
+}
+
+// The host asks for the paid taxes on a screen of their own: all 20 slots written into it.
+void TestExchangeConfirm::paidTaxScreen() {
+    QFETCH(int, previewRows);
+    QFETCH(QStringList, errors);
+
+    // The confirmation's 20 slots: 10, 20 … 200, one exempt and one zero.
+    QStringList amounts;
+    QStringList codes;
+    QStringList written;
+    for (int i = 1; i <= 20; ++i) {
+        codes << QString(QChar(u'A' + i - 1)) + QStringLiteral("X");
+        if (i == 5) {
+            amounts << QStringLiteral("EXEMPT");
+            written << QStringLiteral("EXEMPT..");
+        } else if (i == 6) {
+            amounts << QStringLiteral("0");
+            written << Dots(8);
+        } else {
+            amounts << QString::number(10 * i);
+            written << QStringLiteral("%1.00").arg(10 * i).leftJustified(8, u'.');
+        }
+    }
+    // The agent corrects the first tax after the preview.
+    QStringList writtenAtOk = written;
+    writtenAtOk[0] = QStringLiteral("12.50...");
+
+    const auto screenWith = [&](const QStringList& taxes) {
+        Fields f = Sent();
+        f.amounts = taxes.mid(0, 8);
+        f.codes = codes.mid(0, 8);
+        return Submitted(f);
+    };
+    QStringList preview;
+    QStringList previewEntries{screenWith(written)};
+    if (previewRows == 5) {
+        preview =
+            Step(screenWith(written), PaidTaxScreen()) + Step(PaidTaxEntry(written, codes), kEven);
+        previewEntries << PaidTaxEntry(written, codes);
+    } else if (previewRows > 0) {
+        preview = Step(screenWith(written), PaidTaxScreen(previewRows));
+    } else {
+        preview = Step(screenWith(written), kEven);
+    }
+    ConfirmWindow w(Step(kFetch, Screen()) + preview + Step(kIR, kIgnored) +
+                    Step(kFetch, Screen()) + Step(screenWith(writtenAtOk), PaidTaxScreen()) +
+                    Step(PaidTaxEntry(writtenAtOk, codes), kEven) +
+                    Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
+    TFmExchageConfirm c(*w.main);
+    for (int i = 0; i < 20; ++i) {
+        c.edTax[i]->setText(amounts[i]);
+        c.edTaxCode[i]->setText(codes[i]);
+    }
+    Open(c);
+    QCOMPARE(w.Errors(), errors);
+    c.edTax[0]->setText(QStringLiteral("12.5"));
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(
+        w.Replay().SentEntries(),
+        ((QStringList{kFetch} + previewEntries +
+          QStringList{kIR, kFetch, screenWith(writtenAtOk), PaidTaxEntry(writtenAtOk, codes),
+                      QStringLiteral("TMU1/DTD"), QStringLiteral("R.P"), QStringLiteral("ER")})));
+    QCOMPARE(w.Errors(), errors);
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+    // The slots stay as the agent left them.
+    QCOMPARE(c.edTax[0]->text(), QStringLiteral("12.5"));
+    QCOMPARE(TaxTexts(c.edTax).mid(1), amounts.mid(1));
+}
+
+void TestExchangeConfirm::refundDue_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("answers"); // the agent's answers: "Yes" or "No"
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("answerEntry");
+
+    QTest::newRow("proceed with the exchange: Yes")
+        << kProceed << QStringList{QStringLiteral("Yes")}
+        << QStringList{QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N?")}
+        << RefundAnswer(kProceed, u'Y');
+    QTest::newRow("proceed with the exchange: No")
+        << kProceed << QStringList{QStringLiteral("No")}
+        << QStringList{QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N?")}
+        << RefundAnswer(kProceed, u'N');
+    QTest::newRow("create an MCO: Yes")
+        << QStringLiteral("CREATE MCO Y/N") << QStringList{QStringLiteral("Yes")}
+        << QStringList{QStringLiteral("CREATE MCO?")}
+        << RefundAnswer(QStringLiteral("CREATE MCO Y/N"), u'Y');
+    QTest::newRow("create an EMD: No")
+        << kCreateEmd << QStringList{QStringLiteral("No")}
+        << QStringList{QStringLiteral("CREATE EMD Y/N?")} << RefundAnswer(kCreateEmd, u'N');
+    QTest::newRow("another Y/N question: No without asking")
+        << QStringLiteral("REFUND TO ORIGINAL FOP Y/N") << QStringList() << QStringList()
+        << RefundAnswer(QStringLiteral("REFUND TO ORIGINAL FOP Y/N"), u'N');
+    // A refund-type screen is cut after its first field marker.
+    QTest::newRow("refund type") << QStringLiteral("RFND TYPE") << QStringList() << QStringList()
+                                 << kRefundLine.leftJustified(63) + QStringLiteral("RFND TYPE;");
+}
+
+// The refund-due question answered in the screen, then the modifiers and the end.
+void TestExchangeConfirm::refundDue() {
+    QFETCH(QString, question);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, answerEntry);
+
+    const QString okScreen = Submitted(Sent());
+    ConfirmWindow w(LoadSteps() + Step(okScreen, RefundScreen(question)) +
+                    Step(answerEntry, kUpdated) + Step(kCommission, kUpdated) +
+                    Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
+    for (const QString& a : answers)
+        w.prompts.threeWayAnswers << (a == QLatin1String("Yes") ? Prompts::Answer::Yes
+                                                                : Prompts::Answer::No);
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+    c.edCom->setText(QStringLiteral("3"));
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(),
+             ((LoadEntries() + QStringList{okScreen, answerEntry, kCommission,
+                                           QStringLiteral("TMU1/DTD"), QStringLiteral("R.P"),
+                                           QStringLiteral("ER")})));
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), asked);
+    QCOMPARE(w.prompts.QuestionDefaults(), QStringList(asked.size(), QStringLiteral("Cancel")));
+    QVERIFY(w.prompts.unscripted.isEmpty());
+    QCOMPARE(w.Errors(), QStringList());
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+}
+
+void TestExchangeConfirm::emdRefund_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("emdEntry");
+
+    QStringList typed = EmdRows();
+    typed[2] = QStringLiteral(" ENDORSEMENT ;REFUND VIA EMD ONLY");
+    typed[3] = QStringLiteral(" ;Valid one year");
+    typed[4] = QStringLiteral(" ;");
+    QTest::newRow("endorsement typed") << true << EntryOf(typed);
+    QTest::newRow("cancelled: sent as the host gave it") << false << EntryOf(EmdRows());
+}
+
+// "CREATE EMD" answered Yes: the EMD refund screen gets the endorsement of the refund dialog.
+void TestExchangeConfirm::emdRefund() {
+    QFETCH(bool, ok);
+    QFETCH(QString, emdEntry);
+
+    const QString okScreen = Submitted(Sent());
+    ConfirmWindow w(LoadSteps() + Step(okScreen, RefundScreen(kCreateEmd)) +
+                    Step(RefundAnswer(kCreateEmd, u'Y'), RawRows(EmdRows())) +
+                    Step(emdEntry, kUpdated) + Step(QStringLiteral("TMU1/DTD"), kUpdated) +
+                    EndSteps());
+    w.prompts.threeWayAnswers << Prompts::Answer::Yes;
+    QString title;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& refund = static_cast<TFmRefundEMD&>(d);
+        title = refund.windowTitle();
+        refund.edEDM1->setText(QStringLiteral("REFUND VIA EMD ONLY"));
+        refund.edEDM2->setText(QStringLiteral("Valid one year"));
+        (ok ? refund.BtnOk : refund.BtnCancel)->click();
+    };
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(),
+             ((LoadEntries() + QStringList{okScreen, RefundAnswer(kCreateEmd, u'Y'), emdEntry,
+                                           QStringLiteral("TMU1/DTD"), QStringLiteral("R.P"),
+                                           QStringLiteral("ER")})));
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")),
+             (QStringList{QStringLiteral("FmRefundEMD")}));
+    QCOMPARE(title, QStringLiteral("Refund EMD"));
+    QCOMPARE(w.Errors(), QStringList());
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+}
+
+void TestExchangeConfirm::stoppedPassThenOkAgain_data() {
+    QTest::addColumn<QStringList>("firstPass"); // the OK pass's steps after its screen
+    QTest::addColumn<QStringList>("okScreenAnswer");
+    QTest::addColumn<QString>("answer"); // the refund question's answer, if asked
+    QTest::addColumn<QStringList>("errors");
+
+    const QStringList refused = Msg(QStringLiteral("INVALID FORMAT"));
+    QTest::newRow("exchange screen back")
+        << QStringList() << Screen() << QString() << QStringList{HostErrorBox(Screen())};
+    QTest::newRow("modifiers refused") << Step(kCommission, refused) + Step(kIR, kIgnored) << kEven
+                                       << QString() << QStringList{HostErrorBox(refused)};
+    QTest::newRow("TMU option refused")
+        << Step(kCommission, kUpdated) + Step(QStringLiteral("TMU1/DTD"), refused) +
+               Step(kIR, kIgnored)
+        << kEven << QString() << QStringList{HostErrorBox(refused)};
+    QTest::newRow("additional collection not taken")
+        << Step(kCollectLine + QStringLiteral(" /F;CASH"), refused) << AddCollectScreen()
+        << QString() << QStringList{HostErrorBox(refused)};
+    QTest::newRow("refund answer not taken")
+        << Step(RefundAnswer(kProceed, u'Y'), refused) << RefundScreen(kProceed)
+        << QStringLiteral("Yes") << QStringList{HostErrorBox(refused)};
+    QTest::newRow("refund question cancelled")
+        << QStringList() << RefundScreen(kProceed) << QStringLiteral("Cancel") << QStringList();
+    QTest::newRow("paid-tax screen cut short")
+        << QStringList() << PaidTaxScreen(3) << QString()
+        << QStringList{UnsentScreenBox(kMsgPaidTax, PaidTaxScreen(3))};
+    const QStringList noHeading = PaidTaxScreen(5, QStringLiteral("TAXES"));
+    QTest::newRow("paid-tax screen without its heading")
+        << QStringList() << noHeading << QString()
+        << QStringList{UnsentScreenBox(kMsgPaidTax, noHeading)};
+    const QStringList noEndorsement = RawRows(EmdRows(false));
+    QTest::newRow("EMD refund screen without endorsement")
+        << Step(RefundAnswer(kCreateEmd, u'Y'), noEndorsement) << RefundScreen(kCreateEmd)
+        << QStringLiteral("Yes") << QStringList{UnsentScreenBox(kMsgEmd, noEndorsement)};
+}
+
+// An OK pass that stops after the screen was submitted leaves the dialog open; the next OK drops
+// the host's work with "IR", fetches the screen afresh and submits it again.
+void TestExchangeConfirm::stoppedPassThenOkAgain() {
+    QFETCH(QStringList, firstPass);
+    QFETCH(QStringList, okScreenAnswer);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, errors);
+
+    const QString okScreen = Submitted(Sent());
+    const QStringList secondPass = Step(kIR, kIgnored) + Step(kFetch, Screen()) +
+                                   Step(okScreen, kEven) + Step(kCommission, kUpdated) +
+                                   Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps();
+    ConfirmWindow w(LoadSteps() + Step(okScreen, okScreenAnswer) + firstPass + secondPass);
+    if (answer == QLatin1String("Yes"))
+        w.prompts.threeWayAnswers << Prompts::Answer::Yes;
+    else if (answer == QLatin1String("Cancel"))
+        w.prompts.threeWayAnswers << Prompts::Answer::Cancel;
+    TFmExchageConfirm c(*w.main);
+    GiveTaxes(c);
+    Open(c);
+    c.edFOP1->setText(QStringLiteral("CASH"));
+    c.edCom->setText(QStringLiteral("3"));
+    c.BtnOk->click();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QStringList firstEntries{okScreen};
+    for (const QString& line : firstPass) {
+        if (line.startsWith(u'>'))
+            firstEntries << line.mid(1);
+    }
+    QCOMPARE(w.Replay().SentEntries(), LoadEntries() + firstEntries);
+    QCOMPARE(w.Errors(), errors);
+    QVERIFY(c.isVisible());
+    QVERIFY(c.result() != QDialog::Accepted);
+    QVERIFY(c.BtnOk->isEnabled());
+    QVERIFY(w.prompts.unscripted.isEmpty());
+
+    c.BtnOk->click();
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(),
+             ((LoadEntries() + firstEntries +
+               QStringList{kIR, kFetch, okScreen, kCommission, QStringLiteral("TMU1/DTD"),
+                           QStringLiteral("R.P"), QStringLiteral("ER")})));
+    QCOMPARE(w.Errors(), errors);
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+    QVERIFY(!c.AddCollectEntered);
+}
+
+// ---- the result view -------------------------------------------------------------------------
+
+const QString kMoneyLine = QStringLiteral("*MR TOTAL AMOUNT RECEIVABLE  TWD     1500");
+QStringList MoneyScreen(const QStringList& rows) {
+    return RawRows(QStringList{kMoneyLine} + rows);
+}
+QString PaymentRow(const QString& fop) {
+    return QStringLiteral(" /F\t") + fop.leftJustified(59, u'.');
+}
+
+void TestExchangeConfirm::resultView_data() {
+    QTest::addColumn<bool>("addCollect");
+    QTest::addColumn<QString>("equiv");
+    QTest::addColumn<QStringList>("tail"); // the steps after "*EX1/1"
+    QTest::addColumn<QStringList>("fops");
+    QTest::addColumn<QString>("shownEquiv");
+
+    const QStringList ir = Step(kIR, kIgnored);
+    const QString mr = QStringLiteral("*MR1/1");
+    QTest::newRow("no collection")
+        << false << QStringLiteral("USD      560") << ir
+        << QStringList{QStringLiteral("CASH"), QString(), QString()} << QStringLiteral("USD/560");
+    QTest::newRow("no equivalent fare")
+        << false << Dots(12) << ir << QStringList{QStringLiteral("CASH"), QString(), QString()}
+        << QStringLiteral("/");
+    QTest::newRow("collection paid two ways")
+        << true << QStringLiteral("USD      560")
+        << Step(mr, MoneyScreen({PaymentRow(QStringLiteral("CASH$1000")),
+                                 PaymentRow(QStringLiteral("CK$500")), PaymentRow(QString())})) +
+               ir
+        << QStringList{QStringLiteral("CASH$1000"), QStringLiteral("CK$500"), QString()}
+        << QStringLiteral("USD/560");
+    QTest::newRow("second line not a form of payment")
+        << true << QStringLiteral("USD      560")
+        << Step(mr, MoneyScreen({QStringLiteral(" RECEIVED FROM P"),
+                                 PaymentRow(QStringLiteral("VI4111111111111111/1228$1500"))})) +
+               ir
+        << QStringList{QStringLiteral("CASH"), QStringLiteral("VI4111111111111111/1228$1500"),
+                       QString()}
+        << QStringLiteral("USD/560");
+    // A refused money screen: its error box, no "IR"; the exchange screen's fields stay.
+    QTest::newRow("*MR refused") << true << QStringLiteral("USD      560")
+                                 << Step(mr, Msg(QStringLiteral("NO DATA")))
+                                 << QStringList{QStringLiteral("CASH"), QString(), QString()}
+                                 << QStringLiteral("USD/560");
+}
+
+// The result view reads the exchange as the host now holds it, and the money screen only after
+// an additional collection.
+void TestExchangeConfirm::resultView() {
+    QFETCH(bool, addCollect);
+    QFETCH(QString, equiv);
+    QFETCH(QStringList, tail);
+    QFETCH(QStringList, fops);
+    QFETCH(QString, shownEquiv);
+
+    Fields issued = Sent();
+    issued.equiv = equiv;
+    ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(issued)) + tail);
+    TFmExchageConfirmR v(*w.main);
+    v.AddCollectEntered = addCollect;
+    v.show();
+    v.Timer1->stop();
+    v.ReadExchangeScreen();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QStringList entries{QStringLiteral("*EX1/1")};
+    for (const QString& line : tail) {
+        if (line.startsWith(u'>'))
+            entries << line.mid(1);
+    }
+    QCOMPARE(w.Replay().SentEntries(), entries);
+    const bool mrRefused = addCollect && !entries.contains(kIR);
+    QCOMPARE(w.Errors(), (mrRefused ? QStringList{HostErrorBox(Msg(QStringLiteral("NO DATA")))}
+                                    : QStringList()));
+
+    QCOMPARE(v.lbPSGRList->text(), QStringLiteral("01/01"));
+    QCOMPARE(v.edNewFare->text(), QStringLiteral("TWD/17900"));
+    QCOMPARE(v.edEquivFare->text(), shownEquiv);
+    QCOMPARE(v.lbOrigTaxList->text(), kNewTaxLine.trimmed());
+    QCOMPARE(Texts({v.edTicketNo1, v.edThru, v.edTicketNo2, v.edNoCpns}),
+             ((QStringList{kTicket, QString(), QString(), QStringLiteral("02")})));
+    QCOMPARE(Texts({v.edTkt[0], v.edTkt[1], v.edTkt[2], v.edTkt[3]}),
+             ((QStringList{QStringLiteral("12"), QString(), QString(), QString()})));
+    QCOMPARE(Texts({v.edTTL, v.edBSR, v.edFop}),
+             ((QStringList{QStringLiteral("TWD18500"), QStringLiteral("31.50"),
+                           QStringLiteral("CASH")})));
+    QCOMPARE(Texts({v.edTicketNo, v.edOrgDes, v.edCity, v.edDate, v.edIATA}),
+             ((QStringList{kTicket, QStringLiteral("TPE/TPE"), QStringLiteral("TPE"),
+                           QStringLiteral("02MAR26"), QStringLiteral("3431234")})));
+    QCOMPARE(Texts({v.edFOP[0], v.edFOP[1], v.edFOP[2]}), fops);
+}
+
+// No exchange screen for "*EX": its error box and nothing more; the view keeps the original form
+// of payment and the taxes.
+void TestExchangeConfirm::resultViewWithoutExchangeScreen() {
+    const QStringList refusal = Msg(QStringLiteral("NO EXCHANGE DATA"));
+    ConfirmWindow w(Step(QStringLiteral("*EX1/1"), refusal));
+    TFmExchageConfirmR v(*w.main);
+    v.AddCollectEntered = true;
+    v.edTax[0]->setText(QStringLiteral("300"));
+    v.edTaxCode[0]->setText(QStringLiteral("TW"));
+    v.show();
+    v.Timer1->stop();
+    v.ReadExchangeScreen();
+
+    QCOMPARE(w.Replay().Mismatch(), QString());
+    QVERIFY(w.Replay().AtEnd());
+    QCOMPARE(w.Replay().SentEntries(), QStringList{QStringLiteral("*EX1/1")});
+    QCOMPARE(w.Errors(), QStringList{HostErrorBox(refusal)});
+    QCOMPARE(Texts({v.edFOP[0], v.edNewFare, v.edEquivFare, v.edTicketNo1, v.edTTL, v.edTicketNo}),
+             (QStringList{QStringLiteral("CASH"), QString(), QString(), QString(), QString(),
+                          QString()}));
+    QCOMPARE(v.lbPSGRList->text(), QString());
+    QCOMPARE(Texts({v.edTax[0], v.edTaxCode[0]}),
+             (QStringList{QStringLiteral("300"), QStringLiteral("TW")}));
+}
+
+// ---- the chain -------------------------------------------------------------------------------
+
+void TestExchangeConfirm::chainHandsOverTheTaxes_data() {
+    QTest::addColumn<QStringList>("original"); // the worksheet's original taxes, code=amount
+    QTest::addColumn<bool>("modTTL");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QStringList>("codes");
+
+    QTest::newRow("a zero of exactly 0 left out, total fixed")
+        << QStringList{QStringLiteral("YQ=15.00"), QStringLiteral("XT=0.00"),
+                       QStringLiteral("XX=0"), QStringLiteral("TW=300")}
+        << false
+        << QStringList{QStringLiteral("15.00"), QStringLiteral("0.00"), QStringLiteral("300")} +
+               QStringList(17)
+        << QStringList{QStringLiteral("YQ"), QStringLiteral("XT"), QStringLiteral("TW")} +
+               QStringList(17);
+    QStringList many;
+    QStringList amounts;
+    QStringList codes;
+    for (int i = 1; i <= 23; ++i) {
+        const QString code = QStringLiteral("%1%2").arg(QChar(u'A' + i / 10)).arg(i % 10);
+        many << code + QStringLiteral("=") + QString::number(i);
+        if (i == 3) // "0" is skipped and the rest move up
+            continue;
+        if (codes.size() < 20) {
+            codes << code;
+            amounts << QString::number(i);
+        }
+    }
+    many[2] = QStringLiteral("A3=0");
+    QTest::newRow("more than 20: the first 20, total editable") << many << true << amounts << codes;
+}
+
+// The chain opens the confirmation with the worksheet's taxes in its slots and its total
+// editable only where the country allows it.
+void TestExchangeConfirm::chainHandsOverTheTaxes() {
+    QFETCH(QStringList, original);
+    QFETCH(bool, modTTL);
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, codes);
+
+    Country country;
+    country.modTTL = modTTL;
+    ConfirmWindow w({}, country);
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        for (const QString& tax : original)
+            sheet.gdOriTax->AddRow(tax.section(u'=', 0, 0), tax.section(u'=', 1));
+        sheet.accept();
+    };
+    QStringList shownAmounts;
+    QStringList shownCodes;
+    bool readOnly = false;
+    QColor colour;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& c = static_cast<TFmExchageConfirm&>(d);
+        c.Timer1->stop();
+        shownAmounts = TaxTexts(c.edTax);
+        shownCodes = TaxTexts(c.edTaxCode);
+        readOnly = c.edTTL->isReadOnly();
+        colour = c.edTTL->palette().color(QPalette::Base);
+        c.BtnCancel->click();
+    };
+    ExchangeChain chain(*w.main);
+    QCOMPARE(chain.Run(), ExchangeChain::Ending::Stopped);
+
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")),
+             ((QStringList{QStringLiteral("FmExchange"), QStringLiteral("FmExchageConfirm")})));
+    QCOMPARE(shownAmounts, amounts);
+    QCOMPARE(shownCodes, codes);
+    QCOMPARE(readOnly, !modTTL);
+    QCOMPARE(colour, modTTL ? QColor(Qt::white) : QColor(239, 239, 239));
+    // Cancelled before the timer: nothing sent.
+    QCOMPARE(w.Replay().SentEntries(), QStringList());
+}
+
+void TestExchangeConfirm::chainEnds_data() {
+    QTest::addColumn<bool>("collection");
+    QTest::addColumn<bool>("closeProgram"); // the agent's answer to "ExchangeOK"
+
+    QTest::newRow("even exchange, program kept: reloaded") << false << false;
+    QTest::newRow("collection, program closed") << true << true;
+    QTest::newRow("collection, program kept: reloaded") << true << false;
+}
+
+// From the Exchange button to the end: the result view gets the confirmation's slots and flag;
+// Yes to "ExchangeOK" closes the main window, No reloads the booking.
+void TestExchangeConfirm::chainEnds() {
+    QFETCH(bool, collection);
+    QFETCH(bool, closeProgram);
+
+    Fields sent = Sent();
+    sent.amounts[0] = QStringLiteral("320.00..");
+    const QString okScreen = Submitted(sent);
+    const QString answer = kCollectLine + QStringLiteral(" /F;CASH");
+    QStringList okPass = collection ? Step(okScreen, AddCollectScreen()) + Step(answer, kUpdated)
+                                    : Step(okScreen, kEven);
+    okPass += Step(kCommission, kUpdated) + Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps();
+    QStringList view = Step(QStringLiteral("*EX1/1"), Screen(sent));
+    if (collection)
+        view +=
+            Step(QStringLiteral("*MR1/1"), MoneyScreen({PaymentRow(QStringLiteral("CASH$1500"))}));
+    view += Step(kIR, kIgnored);
+    ConfirmWindow w(LoadSteps() + okPass + view + (closeProgram ? QStringList() : ReloadSteps()));
+    w.main->Selection().RecordLocator.clear();
+    // No ticket listed: the number dialog first, taken as typed.
+    w.prompts.dialogs << [](QDialog& d) { d.accept(); };
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        ConfirmWindow::HandOver(w.main->HandOver());
+        for (const auto& [code, amount] :
+             {std::pair{"TW", "300"}, std::pair{"YQ", "650"}, std::pair{"XX", "0"}})
+            sheet.gdOriTax->AddRow(QLatin1String(code), QLatin1String(amount));
+        sheet.accept();
+    };
+    QStringList confirmationSlots;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& c = static_cast<TFmExchageConfirm&>(d);
+        c.Timer1->stop();
+        c.LoadExchangeScreen();
+        c.edTax[0]->setText(QStringLiteral("320"));
+        c.edFOP1->setText(QStringLiteral("CASH"));
+        c.edCom->setText(QStringLiteral("3"));
+        c.BtnOk->click();
+        confirmationSlots = TaxTexts(c.edTax) + TaxTexts(c.edTaxCode);
+    };
+    QStringList viewSlots;
+    bool viewFlag = !collection;
+    QString viewFop;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& v = static_cast<TFmExchageConfirmR&>(d);
+        viewSlots = TaxTexts(v.edTax) + TaxTexts(v.edTaxCode);
+        viewFlag = v.AddCollectEntered;
+        v.Timer1->stop();
+        v.ReadExchangeScreen();
+        viewFop = v.edFOP[0]->text();
+        v.BtnOK->click();
+        // Closing the main window releases the host: what it was sent is read here.
+        QCOMPARE(w.Replay().Mismatch(), QString());
+        QCOMPARE(w.Replay().Remaining(),
+                 ((closeProgram ? QStringList()
+                                : QStringList{QStringLiteral("Request"), QStringLiteral("*R")})));
+    };
+    w.prompts.answers << closeProgram;
+    QSignalSpy closed(w.main.get(), &TFmMain::Closed);
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(
+        w.prompts.Texts(QStringLiteral("Dialog")),
+        ((QStringList{QStringLiteral("FmExchangeTkNo"), QStringLiteral("FmExchange"),
+                      QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR")})));
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), (QStringList{kExchangeOk}));
+    QVERIFY(w.prompts.unscripted.isEmpty());
+    QCOMPARE(w.Errors(), QStringList());
+    QCOMPARE(confirmationSlots.size(), 40);
+    QCOMPARE(confirmationSlots.mid(0, 3),
+             ((QStringList{QStringLiteral("320"), QStringLiteral("650"), QString()})));
+    QCOMPARE(viewSlots, confirmationSlots);
+    QCOMPARE(viewFlag, collection);
+    QCOMPARE(w.main->HandOver().AddCollectEntered, collection);
+    QCOMPARE(viewFop, collection ? QStringLiteral("CASH$1500") : QStringLiteral("CASH"));
+    QCOMPARE(closed.count(), closeProgram ? 1 : 0);
+    if (closeProgram) {
+        // Nothing was tried after the close.
+        for (const QString& line : w.main->FmLog()->Lines())
+            QVERIFY2(!line.startsWith(HostConversation::kErrorPrefix), qPrintable(line));
+    } else {
+        // Reloaded: the booking's current-PNR query and "*R".
+        QCOMPARE(w.Replay().Mismatch(), QString());
+        QVERIFY(w.Replay().AtEnd());
+        QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
+    }
+}
+
+QTEST_MAIN(TestExchangeConfirm)
+#include "tst_exchangeconfirm.moc"
