@@ -25,9 +25,8 @@ QLineEdit* ViewEdit(QWidget* parent, const char* name) {
     QLineEdit* edit = Edit(parent, name);
     edit->setReadOnly(true);
     edit->setFrame(false);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, kTint);
-    edit->setPalette(palette);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; }")
+                            .arg(kTint.name()));
     return edit;
 }
 
