@@ -4,6 +4,7 @@
 #include "app/shell/CaptionTemplates.h"
 #include "app/shell/Captions.h"
 #include "app/shell/Catalogue.h"
+#include "app/shell/FormWidgets.h"
 #include "app/shell/HostFactory.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/Prompts.h"
@@ -45,14 +46,7 @@ namespace {
 
 const QChar kIdeographicSpace(0x3000);
 
-QFont CourierNew(int pixels) {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text) {
+QPushButton* PanelButton(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QLatin1String(name));
     return b;
@@ -156,10 +150,10 @@ void TFmMain::BuildLayout() {
     cbTickets = new QComboBox(Panel1);
     cbTickets->setObjectName(QStringLiteral("cbTickets"));
     cbTickets->setEditable(false);
-    cbTickets->setFont(CourierNew(11));
+    cbTickets->setFont(ScreenFont(11));
     cbTickets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbTickets->setMinimumContentsLength(49); // name part, a blank, the number as printed
-    BtnTkt = Button(Panel1, "BtnTkt", "Get Ticket");
+    BtnTkt = PanelButton(Panel1, "BtnTkt", "Get Ticket");
     BtnTkt->setFlat(true);
     BtnTkt->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 6px; }"));
     strip->addWidget(lbView);
@@ -173,7 +167,7 @@ void TFmMain::BuildLayout() {
         "QLabel { background: #f0a000; color: black; font-weight: bold; padding: 2px 6px; }"));
     lbTraining->setVisible(false);
 
-    BtnReLoad = Button(central, "BtnReLoad", "ReLoad");
+    BtnReLoad = PanelButton(central, "BtnReLoad", "ReLoad");
     BtnReLoad->setFlat(true);
     BtnReLoad->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 6px; }"));
     band->addWidget(BtnReLoad);
@@ -188,7 +182,7 @@ void TFmMain::BuildLayout() {
     MmLog->setReadOnly(true);
     MmLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     MmLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MmLog->setFont(CourierNew(13));
+    MmLog->setFont(ScreenFont(13));
     MmLog->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #000080; color: white; }"));
     middle->addWidget(MmLog, 1);
 
@@ -197,11 +191,11 @@ void TFmMain::BuildLayout() {
     pnRight->setFixedWidth(110);
     auto* right = new QVBoxLayout(pnRight);
     right->setContentsMargins(0, 0, 0, 0);
-    BtnVoid = Button(pnRight, "BtnVoid", "Void");
-    BtnRevalidate = Button(pnRight, "BtnRevalidate", "ReValiDate");
-    BtnExchange = Button(pnRight, "BtnExchange", "Exchange");
-    BtnIni = Button(pnRight, "BtnIni", "Write INI");
-    BtnRollBack = Button(pnRight, "BtnRollBack", "RollBack");
+    BtnVoid = PanelButton(pnRight, "BtnVoid", "Void");
+    BtnRevalidate = PanelButton(pnRight, "BtnRevalidate", "ReValiDate");
+    BtnExchange = PanelButton(pnRight, "BtnExchange", "Exchange");
+    BtnIni = PanelButton(pnRight, "BtnIni", "Write INI");
+    BtnRollBack = PanelButton(pnRight, "BtnRollBack", "RollBack");
     Memo1 = new QPlainTextEdit(pnRight);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setVisible(false);

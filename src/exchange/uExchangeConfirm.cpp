@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -436,16 +435,22 @@ bool TFmExchageConfirm::FetchExchangeScreen(QString& response) {
     return false;
 }
 
+TFmExchageConfirm::BusyScope::BusyScope(TFmExchageConfirm& dialog) : dialog_(dialog) {
+    if (dialog_.busy_++ == 0) {
+        dialog_.BtnOk->setEnabled(false);
+        dialog_.BtnCancel->setEnabled(false);
+    }
+}
+
+TFmExchageConfirm::BusyScope::~BusyScope() {
+    if (--dialog_.busy_ == 0) {
+        dialog_.BtnOk->setEnabled(true);
+        dialog_.BtnCancel->setEnabled(true);
+    }
+}
+
 void TFmExchageConfirm::LoadExchangeScreen() {
-    ++busy_;
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
-    const auto idle = qScopeGuard([this] {
-        if (--busy_ == 0) {
-            BtnOk->setEnabled(true);
-            BtnCancel->setEnabled(true);
-        }
-    });
+    const BusyScope busy(*this);
     edTTL->setText(desk_.HandOver().TotalValue);
     for (int pass = 1; pass <= 2; ++pass) {
         QString response;
@@ -476,15 +481,7 @@ void TFmExchageConfirm::BtnOkClick(QObject* sender) {
     // One pass at a time: a second OK while the host is still answering would submit twice.
     if (pass == Pass::Ok && Busy())
         return;
-    ++busy_;
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
-    const auto idle = qScopeGuard([this] {
-        if (--busy_ == 0) {
-            BtnOk->setEnabled(true);
-            BtnCancel->setEnabled(true);
-        }
-    });
+    const BusyScope busy(*this);
     try {
         if (Submit(pass) && pass == Pass::Ok)
             QDialog::done(Accepted);

@@ -107,6 +107,18 @@ class TFmExchageConfirm : public QDialog {
     QString Send(const QString& entry);
     void ShowFailedCheck(const QString& messageKey, const QString& field);
 
+    // While one lives, OK and Cancel are disabled and closing waits.
+    class BusyScope {
+      public:
+        explicit BusyScope(TFmExchageConfirm& dialog);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+      private:
+        TFmExchageConfirm& dialog_;
+    };
+
     Desk& desk_;
     int busy_ = 0;
     bool shown_ = false;
