@@ -2,11 +2,15 @@
 // host: every exchange scenario's figures as the worksheet shows them, the filing, and the
 // booking reloaded afterwards.
 #include "TestWindow.h"
+#include "app/uLog.h"
 #include "app/uMain.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
 #include "exchange/TaxGrid.h"
 #include "exchange/uExchange.h"
+#include "exchange/uExchangeConfirm.h"
+#include "exchange/uExchangeConfirmR.h"
+#include "exchange/uRefundEMD.h"
 #include "host/ScreenText.h"
 
 #include <QCheckBox>
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -151,9 +156,94 @@ QString SegmentRowOf(const QString& screen, const QString& number) {
     return {};
 }
 
+// The worksheet of the listed ticket's passenger: fare 1 picked and filed as it is.
+std::function<void(QDialog&)> FileTheFirstFare() {
+    return [](QDialog& d) {
+        auto& sheet = static_cast<TFmExchange&>(d);
+        sheet.cbFare->setCurrentIndex(0);
+        emit sheet.cbFare->activated(0);
+        sheet.cbAgree->click();
+        sheet.BtnOk1->click();
+    };
+}
+
+// The confirmation fetched and previewed at once instead of on its timer.
+void LoadNow(TFmExchageConfirm& c) {
+    c.Timer1->stop();
+    c.LoadExchangeScreen();
+}
+
+// An entry as the confirmation tests compare it: a screen sent back by its tag and what the
+// agent or the program wrote on it, blanks single.
+QString Brief(const QString& entry) {
+    const QString exchangeScreen = QStringLiteral("*EX **TICKET FOR**: ");
+    if (entry.startsWith(exchangeScreen)) {
+        const qsizetype psgr = entry.indexOf(QLatin1String("PSGR"));
+        return exchangeScreen +
+               entry.mid(exchangeScreen.size(), psgr - exchangeScreen.size()).trimmed();
+    }
+    if (entry.startsWith(QLatin1String("*MR ")) ||
+        entry.startsWith(QLatin1String("*ER REFUND DUE")))
+        return entry.simplified();
+    if (entry.startsWith(QLatin1String("EMDRB *REFUND")))
+        return QStringLiteral("EMDRB ") +
+               entry.mid(entry.indexOf(QLatin1String(" ENDORSEMENT"))).simplified();
+    return entry;
+}
+
+// The entries from the first exchange screen requested on, each in brief.
+QStringList FromTheExchangeScreen(const QStringList& entries, const QString& oldTicket) {
+    const qsizetype at = entries.indexOf(QStringLiteral("TMU1FEX") + oldTicket);
+    QStringList brief;
+    for (const QString& entry : entries.mid(at < 0 ? entries.size() : at))
+        brief << Brief(entry);
+    return brief;
+}
+
+// The listed tickets' numbers.
+QStringList ListedTickets(const TFmMain& main) {
+    QStringList numbers;
+    for (int i = 0; i < main.cbTickets->count(); ++i)
+        numbers << main.cbTickets->itemData(i).toStringList().value(0);
+    return numbers;
+}
+
+// The status of every coupon row of a ticket display, the row's first word ("OPEN BR 205 K
+// 07MAR TPEBKK 0720 OK KLOWTW 1").
+QStringList CouponStatuses(const QString& display) {
+    static const QStringList statuses{
+        QStringLiteral("OPEN"), QStringLiteral("ARPT"), QStringLiteral("USED"),
+        QStringLiteral("FLWN"), QStringLiteral("CKIN"), QStringLiteral("LFTD"),
+        QStringLiteral("EXCH"), QStringLiteral("RFND"), QStringLiteral("SUSP"),
+        QStringLiteral("PRTD"), QStringLiteral("CLSD"), QStringLiteral("VOID")};
+    QStringList found;
+    for (const QString& line : ResponseLines(display)) {
+        const QString first = line.simplified().section(QLatin1Char(' '), 0, 0);
+        if (statuses.contains(first))
+            found << first;
+    }
+    return found;
+}
+
+// One exchange from the Exchange button through the host's screens to the new ticket.
+struct Completion {
+    QString scenario = {};
+    QString country = QStringLiteral("TW");
+    QString ticket = {};    // the old ticket
+    QString newTicket = {}; // the new ticket's number, given by the host
+    QString passenger = {};
+    QStringList payments = {};      // typed as the forms of payment (Multi FOP)
+    QStringList endorsement = {};   // typed on the EMD refund screen
+    QString lockedEndorsement = {}; // typed first: the carrier refuses the change
+    QStringList previewed = {};     // entries the preview sends after the exchange screen
+    QStringList submitted = {};     // entries the OK sends after the exchange screen, to "R.P"
+    QStringList questions = {};     // asked on the way, the last one "ExchangeOK"
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Exchange)
+Q_DECLARE_METATYPE(Completion)
 
 class TestExchangeTraining : public QObject {
     Q_OBJECT
@@ -166,6 +256,10 @@ class TestExchangeTraining : public QObject {
     void secondFareWhileTheFirstIsOpen();
     void refusedUpdateThenTheFareAgain();
     void estimateShowsTheFiguresOnly();
+    void exchangesToTheNewTicket_data();
+    void exchangesToTheNewTicket();
+    void refusedSubmissionStaysOpen();
+    void closingAfterTheExchangeSavesTheLog();
 };
 
 void TestExchangeTraining::exchangesAndFiles_data() {
@@ -591,6 +685,255 @@ void TestExchangeTraining::estimateShowsTheFiguresOnly() {
         w.LoggedEntries().mid(loaded),
         (QStringList{QStringLiteral("*TE/2322401907715"), QStringLiteral("*FF"),
                      QStringLiteral("*FF1"), QStringLiteral("*FB1P1"), QStringLiteral("*FBTAX")}));
+}
+
+// The whole exchange: the worksheet files the fare, the confirmation previews the host's
+// exchange screen, then submits it and answers the host's screens, the result view reads the
+// exchange back, and the booking is loaded again with the new ticket.
+void TestExchangeTraining::exchangesToTheNewTicket_data() {
+    QTest::addColumn<Completion>("exchange");
+
+    QTest::newRow("even") << Completion{.scenario = QStringLiteral("exchange-even.json"),
+                                        .ticket = QStringLiteral("6952401470110"),
+                                        .newTicket = QStringLiteral("6952401470111"),
+                                        .passenger = QStringLiteral("HSIEH/YAWEN MS")};
+    // Hong Kong's settings ask for several forms of payment: each with its amount, together
+    // the collection of 2500.
+    const QString cash = QStringLiteral("CASH$1000");
+    const QString card = QStringLiteral("CCVI4111111111111111/D1230$1500");
+    QTest::newRow("collection, two forms of payment")
+        << Completion{.scenario = QStringLiteral("exchange-twofop.json"),
+                      .country = QStringLiteral("HK"),
+                      .ticket = QStringLiteral("6952401470910"),
+                      .newTicket = QStringLiteral("6952401470999"),
+                      .passenger = QStringLiteral("WANG/CHIENMING MR"),
+                      .payments = {cash, card},
+                      .submitted = {QStringLiteral("*MR TOTAL ADD COLLECT TWD 2500 /F;") + cash +
+                                    QStringLiteral(" /F;") + card}};
+    // The preview answers the refund screen No; the OK asks the agent once, and the answer
+    // goes into every Y/N field of the screen, CREATE EMD among them.
+    const QString refund = QStringLiteral("*ER REFUND DUE TWD 1800 RESIDUAL VALUE OF TKT "
+                                          "2972401471910 PROCEED WITH E-TICKET EXCHANGE Y/N;%1 "
+                                          "CREATE EMD Y/N;%1");
+    QTest::newRow("refund left on an EMD") << Completion{
+        .scenario = QStringLiteral("exchange-emd.json"),
+        .ticket = QStringLiteral("2972401471910"),
+        .newTicket = QStringLiteral("2972401471999"),
+        .passenger = QStringLiteral("LIN/SHUHUA MS"),
+        .endorsement = {QStringLiteral("RESIDUAL VALUE NONREF"),
+                        QStringLiteral("VALID ON CI ONLY")},
+        .previewed = {refund.arg(QLatin1Char('N'))},
+        .submitted = {refund.arg(QLatin1Char('Y')),
+                      QStringLiteral(
+                          "EMDRB ENDORSEMENT ;RESIDUAL VALUE NONREF ;VALID ON CI ONLY ;")},
+        .questions = {QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N?")}};
+    // The first OK changes the endorsement, which the carrier locks: "IR" drops the exchange.
+    // With the endorsement as filed the second OK starts again from a fresh exchange screen.
+    QTest::newRow("locked modifier, then as filed")
+        << Completion{.scenario = QStringLiteral("exchange-locked.json"),
+                      .ticket = QStringLiteral("6952401471010"),
+                      .newTicket = QStringLiteral("6952401471011"),
+                      .passenger = QStringLiteral("CHOU/YIHSUAN MS"),
+                      .lockedEndorsement = QStringLiteral("NONEND"),
+                      .submitted = {QStringLiteral("TMU1EB@/EBNONEND"), QStringLiteral("IR"),
+                                    QStringLiteral("IR"), QStringLiteral("TMU1FEX6952401471010"),
+                                    QStringLiteral("*EX **TICKET FOR**: CHOU/YIHSUAN MS")}};
+}
+
+void TestExchangeTraining::exchangesToTheNewTicket() {
+    QFETCH(Completion, exchange);
+    const Completion& x = exchange;
+
+    TrainingWindow w(x.scenario, x.country);
+    QVERIFY(w.Pick(x.ticket));
+    const QStringList couponsBefore = CouponStatuses(w.main->TicketView());
+    QVERIFY(!couponsBefore.isEmpty());
+    QVERIFY(!couponsBefore.contains(QStringLiteral("EXCH")));
+
+    w.prompts.dialogs << FileTheFirstFare();
+    QString previewedTicket;
+    bool multiFop = false;
+    QStringList errorsAfterLocked;
+    bool openAfterLocked = false;
+    bool closedByOk = false;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& c = static_cast<TFmExchageConfirm&>(d);
+        LoadNow(c);
+        previewedTicket = c.edTicketNo1->text();
+        multiFop = c.Chk_FOP->isChecked();
+        if (!x.lockedEndorsement.isEmpty()) {
+            const QString filed = c.edEDM1->text();
+            c.edEDM1->setText(x.lockedEndorsement);
+            c.BtnOk->click();
+            errorsAfterLocked = w.prompts.Texts(QStringLiteral("Error"));
+            openAfterLocked = c.isVisible();
+            c.edEDM1->setText(filed);
+        }
+        const std::array<QLineEdit*, 3> fops{c.edFOP1, c.edFOP2, c.edFOP3};
+        for (qsizetype i = 0; i < x.payments.size(); ++i)
+            fops[i]->setText(x.payments[i]);
+        c.BtnOk->click();
+        closedByOk = !c.isVisible();
+    };
+    if (!x.endorsement.isEmpty()) {
+        w.prompts.threeWayAnswers << Prompts::Answer::Yes;
+        w.prompts.dialogs << [&](QDialog& d) {
+            auto& refund = static_cast<TFmRefundEMD&>(d);
+            refund.edEDM1->setText(x.endorsement.value(0));
+            refund.edEDM2->setText(x.endorsement.value(1));
+            refund.BtnOk->click();
+        };
+    }
+    QString viewTicket;
+    QStringList viewFops;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& v = static_cast<TFmExchageConfirmR&>(d);
+        v.Timer1Timer();
+        viewTicket = v.edTicketNo1->text();
+        for (const QLineEdit* fop : v.edFOP) {
+            if (!fop->text().isEmpty())
+                viewFops << fop->text();
+        }
+        v.BtnOK->click();
+    };
+    w.prompts.answers << false; // stay, and see the booking again
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.unscripted, QStringList());
+    QStringList dialogs{QStringLiteral("FmExchange"), QStringLiteral("FmExchageConfirm")};
+    if (!x.endorsement.isEmpty())
+        dialogs << QStringLiteral("FmRefundEMD");
+    dialogs << QStringLiteral("FmExchageConfirmR");
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")), dialogs);
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")),
+             x.questions + QStringList{w.main->MessageText(QStringLiteral("ExchangeOK"))});
+    const QStringList refusals =
+        x.lockedEndorsement.isEmpty()
+            ? QStringList()
+            : QStringList{w.main->MessageText(QStringLiteral("Error")) +
+                          QStringLiteral(":\r\nMODIFIER EB RESTRICTED BY CARRIER\r\n")};
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), refusals);
+    QCOMPARE(errorsAfterLocked, refusals);
+    QCOMPARE(openAfterLocked, !x.lockedEndorsement.isEmpty());
+    QVERIFY(closedByOk);
+    QCOMPARE(previewedTicket, x.ticket);
+    QCOMPARE(multiFop, !x.payments.isEmpty());
+
+    // Preview, the host's exchange dropped, the screen again and submitted, received and
+    // ended; the result view reads the exchange (and the collection) and ignores; the booking
+    // is loaded again, each listed ticket's display read and the first one shown.
+    const QString screen = QStringLiteral("*EX **TICKET FOR**: ") + x.passenger;
+    const QString open = QStringLiteral("TMU1FEX") + x.ticket;
+    QStringList expected = QStringList{open, screen} + x.previewed;
+    expected << QStringLiteral("IR") << open << screen;
+    expected += x.submitted;
+    expected << QStringLiteral("R.P") << QStringLiteral("ER") << QStringLiteral("*EX1/1");
+    if (!x.payments.isEmpty())
+        expected << QStringLiteral("*MR1/1");
+    expected << QStringLiteral("IR") << QStringLiteral("Request") << QStringLiteral("Response")
+             << QStringLiteral("*R") << QStringLiteral("*HTE");
+    const QStringList tickets{x.ticket, x.newTicket};
+    for (const QString& ticket : tickets)
+        expected << QStringLiteral("*TE/") + ticket;
+    expected << QStringLiteral("*TE/") + x.ticket;
+    QCOMPARE(FromTheExchangeScreen(w.LoggedEntries(), x.ticket), expected);
+
+    QCOMPARE(viewTicket, x.ticket);
+    QCOMPARE(viewFops,
+             x.payments.isEmpty() ? QStringList{w.main->HandOver().OriginalFop} : x.payments);
+
+    // The new ticket is listed; the old one's coupons were exchanged.
+    QCOMPARE(ListedTickets(*w.main), tickets);
+    QVERIFY(w.Pick(x.ticket));
+    QCOMPARE(CouponStatuses(w.main->TicketView()),
+             QStringList(couponsBefore.size(), QStringLiteral("EXCH")));
+    QVERIFY(w.Pick(x.newTicket));
+    const QString newTicket = w.main->TicketView();
+    QVERIFY2(newTicket.contains(QStringLiteral("EXCH: ") + x.ticket), qPrintable(newTicket));
+    for (const QString& line : x.endorsement)
+        QVERIFY2(newTicket.contains(line), qPrintable(newTicket));
+}
+
+// The host refuses the exchange screen: its answer shows as the preview's and again as the OK's
+// error, the confirmation stays open and the agent cancels it. Nothing is ended, nothing
+// loaded again.
+void TestExchangeTraining::refusedSubmissionStaysOpen() {
+    const QString old = QStringLiteral("6182401471110");
+    TrainingWindow w(QStringLiteral("exchange-refused.json"), QStringLiteral("TW"));
+    QVERIFY(w.Pick(old));
+
+    w.prompts.dialogs << FileTheFirstFare();
+    qsizetype errorsAfterPreview = -1;
+    bool openAfterOk = false;
+    w.prompts.dialogs << [&](QDialog& d) {
+        auto& c = static_cast<TFmExchageConfirm&>(d);
+        LoadNow(c);
+        errorsAfterPreview = w.prompts.Texts(QStringLiteral("Error")).size();
+        c.BtnOk->click();
+        openAfterOk = c.isVisible();
+        c.BtnCancel->click();
+    };
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.unscripted, QStringList());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")),
+             (QStringList{QStringLiteral("FmExchange"), QStringLiteral("FmExchageConfirm")}));
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")), QStringList());
+    QVERIFY(openAfterOk);
+    QCOMPARE(errorsAfterPreview, 1);
+    const QStringList errors = w.prompts.Texts(QStringLiteral("Error"));
+    QCOMPARE(errors.size(), 2);
+    const QString refusal = w.main->MessageText(QStringLiteral("Error")) +
+                            QStringLiteral(":\r\nNON-EXCHANGEABLE TICKET - SEE FARE RULE\r\n");
+    for (const QString& error : errors)
+        QVERIFY2(error.startsWith(refusal), qPrintable(error));
+
+    const QString screen = QStringLiteral("*EX **TICKET FOR**: TSENG/KUANYU MR");
+    const QString open = QStringLiteral("TMU1FEX") + old;
+    QCOMPARE(FromTheExchangeScreen(w.LoggedEntries(), old),
+             (QStringList{open, screen, QStringLiteral("IR"), open, screen}));
+    QCOMPARE(ListedTickets(*w.main), QStringList{old});
+    QVERIFY(w.Pick(old));
+    QVERIFY(!CouponStatuses(w.main->TicketView()).contains(QStringLiteral("EXCH")));
+}
+
+// Yes to "ExchangeOK": the program closes after the result view instead of loading the
+// booking again, and the log goes to its file.
+void TestExchangeTraining::closingAfterTheExchangeSavesTheLog() {
+    const QString old = QStringLiteral("6952401470110");
+    TrainingWindow w(QStringLiteral("exchange-even.json"), QStringLiteral("TW"));
+    w.main->show();
+    QVERIFY(w.Pick(old));
+    w.prompts.dialogs << FileTheFirstFare();
+    w.prompts.dialogs << [](QDialog& d) {
+        auto& c = static_cast<TFmExchageConfirm&>(d);
+        LoadNow(c);
+        c.BtnOk->click();
+    };
+    w.prompts.dialogs << [](QDialog& d) {
+        auto& v = static_cast<TFmExchageConfirmR&>(d);
+        v.Timer1Timer();
+        v.BtnOK->click();
+    };
+    w.prompts.answers << true;
+    QSignalSpy closed(w.main.get(), &TFmMain::Closed);
+    w.main->BtnExchangeClick();
+
+    QCOMPARE(w.prompts.unscripted, QStringList());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
+    QCOMPARE(w.prompts.Texts(QStringLiteral("Question")),
+             QStringList{w.main->MessageText(QStringLiteral("ExchangeOK"))});
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!w.main->isVisible());
+    const QStringList lines = w.main->FmLog()->Lines();
+    const QStringList entries = w.LoggedEntries();
+    QCOMPARE(entries.mid(entries.lastIndexOf(QStringLiteral("ER"))),
+             (QStringList{QStringLiteral("ER"), QStringLiteral("*EX1/1"), QStringLiteral("IR")}));
+
+    QFile file(w.main->LogFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 QTEST_MAIN(TestExchangeTraining)
