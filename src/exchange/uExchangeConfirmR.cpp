@@ -25,8 +25,8 @@ QLineEdit* ViewEdit(QWidget* parent, const char* name) {
     QLineEdit* edit = Edit(parent, name);
     edit->setReadOnly(true);
     edit->setFrame(false);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; }")
-                            .arg(kTint.name()));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; border: none; }").arg(kTint.name()));
     return edit;
 }
 
