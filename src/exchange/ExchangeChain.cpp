@@ -94,7 +94,6 @@ ExchangeChain::Ending ExchangeChain::Run() {
         addCollectEntered = confirmation.AddCollectEntered;
         taxes = confirmation.Taxes();
     }
-    desk_.HandOver().AddCollectEntered = addCollectEntered;
     if (result != QDialog::Accepted)
         return Ending::Stopped;
 

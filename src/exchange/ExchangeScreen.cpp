@@ -32,52 +32,62 @@ struct Field {
     int width;
 };
 
-// Columns of the raw lines.
-namespace Raw {
+// Where the fields stand on the screen's lines, in one form of them.
+struct Layout {
+    Field newFareCode, newFare, equivFareCode, equivFare;
+    Field ticketNo1, thru, ticketNo2, noCpns;
+    std::array<Field, 4> coupons;
+    Field ttl, bsr, fop;
+    Field ticketNo, orgDes, city, date, iata;
+};
+
+// The raw lines, where a tab stop takes 10 columns. The equivalent fare's field is 12 wide:
+// the currency, then the amount right-aligned in 9.
+constexpr Layout kRaw{.newFareCode = {13, 3},
+                      .newFare = {17, 9},
+                      .equivFareCode = {44, 3},
+                      .equivFare = {47, 9},
+                      .ticketNo1 = {26, 14},
+                      .thru = {52, 1},
+                      .ticketNo2 = {66, 14},
+                      .noCpns = {93, 2},
+                      .coupons = {{{31, 4}, {53, 4}, {74, 4}, {95, 4}}},
+                      .ttl = {22, 12},
+                      .bsr = {49, 6},
+                      .fop = {75, 15},
+                      .ticketNo = {25, 14},
+                      .orgDes = {50, 7},
+                      .city = {69, 3},
+                      .date = {83, 7},
+                      .iata = {101, 7}};
+
+// The readable form, where a tab stop takes one column.
+constexpr Layout kReadable{.newFareCode = {13, 3},
+                           .newFare = {17, 9},
+                           .equivFareCode = {35, 3},
+                           .equivFare = {38, 9},
+                           .ticketNo1 = {17, 14},
+                           .thru = {34, 1},
+                           .ticketNo2 = {39, 14},
+                           .noCpns = {57, 2},
+                           .coupons = {{{22, 4}, {35, 4}, {47, 4}, {59, 4}}},
+                           .ttl = {13, 12},
+                           .bsr = {31, 6},
+                           .fop = {48, 15},
+                           .ticketNo = {16, 14},
+                           .orgDes = {32, 7},
+                           .city = {42, 3},
+                           .date = {47, 7},
+                           .iata = {56, 7}};
+
+// The passenger, on the first raw line (still behind its start tag).
 constexpr Field kPsgr{62, 5};
-constexpr Field kNewFareCode{13, 3};
-constexpr Field kNewFare{17, 9};
-constexpr Field kEquivFare{44, 12};
-constexpr Field kTicketNo1{26, 14};
-constexpr Field kThru{52, 1};
-constexpr Field kTicketNo2{66, 14};
-constexpr Field kNoCpns{93, 2};
-constexpr std::array<Field, 4> kCoupons{{{31, 4}, {53, 4}, {74, 4}, {95, 4}}};
+// The paid-tax lines of the raw screen: the number of the line's first tax, and four slots.
 constexpr int kFirstTaxNumberColumn = 5;
 constexpr std::array<Field, 4> kTaxAmounts{{{17, 8}, {50, 8}, {83, 8}, {116, 8}}};
 constexpr std::array<Field, 4> kTaxCodes{{{35, 2}, {68, 2}, {101, 2}, {134, 2}}};
-constexpr Field kTtl{22, 12};
-constexpr Field kBsr{49, 6};
-constexpr Field kFop{75, 15};
-constexpr Field kTicketNo{25, 14};
-constexpr Field kOrgDes{50, 7};
-constexpr Field kCity{69, 3};
-constexpr Field kDate{83, 7};
-constexpr Field kIata{101, 7};
-} // namespace Raw
-
-// Columns of the readable form, where a tab stop takes one column.
-namespace Readable {
-constexpr Field kNewFareCode{13, 3};
-constexpr Field kNewFare{17, 9};
-constexpr Field kEquivFareCode{35, 3};
-constexpr Field kEquivFare{38, 9};
-constexpr Field kTicketNo1{17, 14};
-constexpr Field kThru{34, 1};
-constexpr Field kTicketNo2{39, 14};
-constexpr Field kNoCpns{57, 2};
-constexpr std::array<Field, 4> kCoupons{{{22, 4}, {35, 4}, {47, 4}, {59, 4}}};
-constexpr Field kTtl{13, 12};
-constexpr Field kBsr{31, 6};
-constexpr Field kFop{48, 15};
-constexpr Field kTicketNo{16, 14};
-constexpr Field kOrgDes{32, 7};
-constexpr Field kCity{42, 3};
-constexpr Field kDate{47, 7};
-constexpr Field kIata{56, 7};
-// A form-of-payment line of the money screen: " /F", a separator, the form of payment.
+// A form-of-payment line of the money screen, readable: " /F", a separator, the form of payment.
 constexpr Field kPayment{5, 59};
-} // namespace Readable
 
 QString At(const QString& line, Field f) {
     return Cols(line, f.column, f.column + f.width - 1);
@@ -131,47 +141,65 @@ QString TaxAmountField(const QString& text, const QString& amountFormat) {
     return PadDots(formatted, 8);
 }
 
-ExchangeScreenFields ReadExchangeScreen(const QStringList& rawLines) {
+namespace {
+
+// Every field at the layout's columns of lines in its form; the coupons keep their dots, the
+// new-tax line is the line as given. The passenger is left to the caller.
+ExchangeScreenFields ReadAt(const QStringList& lines, const Layout& at) {
     ExchangeScreenFields f;
-    if (!rawLines.isEmpty())
-        f.psgr = At(rawLines.first(), Raw::kPsgr);
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        const QString& line = rawLines[i];
-        const QString next = rawLines.value(i + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const QString next = lines.value(i + 1);
         switch (LineOf(line)) {
         case Line::Fare:
-            f.newFareCode = Stripped(line, Raw::kNewFareCode);
-            f.newFare = Stripped(line, Raw::kNewFare);
+            f.newFareCode = Stripped(line, at.newFareCode);
+            f.newFare = Stripped(line, at.newFare);
+            f.equivFareCode = Stripped(line, at.equivFareCode);
+            f.equivFare = Stripped(line, at.equivFare);
             break;
         case Line::NewTaxes:
-            f.newTaxLine = CleanScreenText(line);
+            f.newTaxLine = line;
             break;
         case Line::ExchHeader:
-            f.ticketNo1 = Stripped(next, Raw::kTicketNo1);
-            f.thru = Stripped(next, Raw::kThru);
-            f.ticketNo2 = Stripped(next, Raw::kTicketNo2);
-            f.noCpns = Stripped(next, Raw::kNoCpns);
+            f.ticketNo1 = Stripped(next, at.ticketNo1);
+            f.thru = Stripped(next, at.thru);
+            f.ticketNo2 = Stripped(next, at.ticketNo2);
+            f.noCpns = Stripped(next, at.noCpns);
             break;
         case Line::Coupons:
             for (int k = 0; k < 4; ++k)
-                f.coupons[k] = At(line, Raw::kCoupons[k]);
+                f.coupons[k] = At(line, at.coupons[k]);
             break;
         case Line::Total:
-            f.bsr = Stripped(line, Raw::kBsr);
-            f.fop = Stripped(line, Raw::kFop);
+            f.ttl = Stripped(line, at.ttl);
+            f.bsr = Stripped(line, at.bsr);
+            f.fop = Stripped(line, at.fop);
             break;
         case Line::OrigHeader:
-            f.ticketNo = Stripped(next, Raw::kTicketNo);
-            f.orgDes = Stripped(next, Raw::kOrgDes);
-            f.city = Stripped(next, Raw::kCity);
-            f.date = Stripped(next, Raw::kDate);
-            f.iata = Stripped(next, Raw::kIata);
+            f.ticketNo = Stripped(next, at.ticketNo);
+            f.orgDes = Stripped(next, at.orgDes);
+            f.city = Stripped(next, at.city);
+            f.date = Stripped(next, at.date);
+            f.iata = Stripped(next, at.iata);
             break;
-        case Line::PaidTaxes: // the paid taxes come from the worksheet
+        case Line::PaidTaxes:
         case Line::Other:
             break;
         }
     }
+    return f;
+}
+
+} // namespace
+
+ExchangeScreenFields ReadExchangeScreen(const QStringList& rawLines) {
+    ExchangeScreenFields f = ReadAt(rawLines, kRaw);
+    f.psgr = At(rawLines.value(0), kPsgr);
+    f.newTaxLine = CleanScreenText(f.newTaxLine);
+    // The worksheet, not the screen, gives these.
+    f.equivFareCode.clear();
+    f.equivFare.clear();
+    f.ttl.clear();
     return f;
 }
 
@@ -184,53 +212,53 @@ QStringList WriteExchangeScreen(QStringList lines, const ExchangeScreenFields& f
         case Line::Fare:
             if (!f.equivFareCode.isEmpty() && !f.equivFare.isEmpty()) {
                 const QString equiv = f.equivFareCode + f.equivFare.rightJustified(9);
-                line = PutField(line, Raw::kEquivFare.column, Raw::kEquivFare.width, equiv);
+                line = PutField(line, kRaw.equivFareCode.column,
+                                kRaw.equivFareCode.width + kRaw.equivFare.width, equiv);
             }
             break;
         case Line::ExchHeader:
             if (next) {
-                Put(*next, Raw::kTicketNo1, f.ticketNo1);
-                Put(*next, Raw::kThru, f.thru);
-                Put(*next, Raw::kTicketNo2, f.ticketNo2);
-                Put(*next, Raw::kNoCpns, f.noCpns);
+                Put(*next, kRaw.ticketNo1, f.ticketNo1);
+                Put(*next, kRaw.thru, f.thru);
+                Put(*next, kRaw.ticketNo2, f.ticketNo2);
+                Put(*next, kRaw.noCpns, f.noCpns);
             }
             break;
         case Line::Coupons:
             for (int k = 0; k < 4; ++k)
-                Put(line, Raw::kCoupons[k], f.coupons[k]);
+                Put(line, kRaw.coupons[k], f.coupons[k]);
             break;
         case Line::PaidTaxes: {
-            const QChar digit = line.size() >= Raw::kFirstTaxNumberColumn
-                                    ? line[Raw::kFirstTaxNumberColumn - 1]
-                                    : QChar();
+            const QChar digit =
+                line.size() >= kFirstTaxNumberColumn ? line[kFirstTaxNumberColumn - 1] : QChar();
             if (!digit.isDigit() || digit.digitValue() < 1) {
                 throw ScreenError(
                     QStringLiteral("The paid-tax line \"%1\" has no tax number in column %2.")
                         .arg(CleanScreenText(line))
-                        .arg(Raw::kFirstTaxNumberColumn));
+                        .arg(kFirstTaxNumberColumn));
             }
             const int first = digit.digitValue();
             for (int k = 0; k < 4; ++k) {
                 const int slot = first + k; // 1-based
                 const PaidTax tax = slot <= kPaidTaxSlots ? taxes[slot - 1] : PaidTax{};
-                line = PutField(line, Raw::kTaxAmounts[k].column, Raw::kTaxAmounts[k].width,
+                line = PutField(line, kTaxAmounts[k].column, kTaxAmounts[k].width,
                                 TaxAmountField(tax.amount, amountFormat));
-                Put(line, Raw::kTaxCodes[k], tax.code);
+                Put(line, kTaxCodes[k], tax.code);
             }
             break;
         }
         case Line::Total:
-            Put(line, Raw::kTtl, f.ttl);
-            Put(line, Raw::kBsr, f.bsr);
-            Put(line, Raw::kFop, f.fop);
+            Put(line, kRaw.ttl, f.ttl);
+            Put(line, kRaw.bsr, f.bsr);
+            Put(line, kRaw.fop, f.fop);
             break;
         case Line::OrigHeader:
             if (next) {
-                Put(*next, Raw::kTicketNo, f.ticketNo);
-                Put(*next, Raw::kOrgDes, f.orgDes);
-                Put(*next, Raw::kCity, f.city);
-                Put(*next, Raw::kDate, f.date);
-                Put(*next, Raw::kIata, f.iata);
+                Put(*next, kRaw.ticketNo, f.ticketNo);
+                Put(*next, kRaw.orgDes, f.orgDes);
+                Put(*next, kRaw.city, f.city);
+                Put(*next, kRaw.date, f.date);
+                Put(*next, kRaw.iata, f.iata);
             }
             break;
         case Line::NewTaxes:
@@ -291,50 +319,15 @@ QString FirstResponseLine(const QString& response) {
     return CleanScreenText(WithoutStartTag(ResponseLines(response).value(0)));
 }
 
-ExchangeResultFields ReadExchangeResult(const QStringList& rawLines) {
-    ExchangeResultFields f;
-    if (!rawLines.isEmpty())
-        f.psgr = At(rawLines.first(), Raw::kPsgr);
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        const QString line = CleanScreenText(rawLines[i]);
-        const QString next = CleanScreenText(rawLines.value(i + 1));
-        switch (LineOf(line)) {
-        case Line::Fare:
-            f.newFare =
-                Stripped(line, Readable::kNewFareCode) + u'/' + Stripped(line, Readable::kNewFare);
-            f.equivFare = Stripped(line, Readable::kEquivFareCode) + u'/' +
-                          Stripped(line, Readable::kEquivFare);
-            break;
-        case Line::NewTaxes:
-            f.taxLine = line.trimmed();
-            break;
-        case Line::ExchHeader:
-            f.ticketNo1 = Stripped(next, Readable::kTicketNo1);
-            f.thru = Stripped(next, Readable::kThru);
-            f.ticketNo2 = Stripped(next, Readable::kTicketNo2);
-            f.noCpns = Stripped(next, Readable::kNoCpns);
-            break;
-        case Line::Coupons:
-            for (int k = 0; k < 4; ++k)
-                f.coupons[k] = Stripped(line, Readable::kCoupons[k]);
-            break;
-        case Line::Total:
-            f.ttl = Stripped(line, Readable::kTtl);
-            f.bsr = Stripped(line, Readable::kBsr);
-            f.fop = Stripped(line, Readable::kFop);
-            break;
-        case Line::OrigHeader:
-            f.ticketNo = Stripped(next, Readable::kTicketNo);
-            f.orgDes = Stripped(next, Readable::kOrgDes);
-            f.city = Stripped(next, Readable::kCity);
-            f.date = Stripped(next, Readable::kDate);
-            f.iata = Stripped(next, Readable::kIata);
-            break;
-        case Line::PaidTaxes:
-        case Line::Other:
-            break;
-        }
-    }
+ExchangeScreenFields ReadExchangeResult(const QStringList& rawLines) {
+    QStringList readable;
+    for (const QString& line : rawLines)
+        readable.append(CleanScreenText(line));
+    ExchangeScreenFields f = ReadAt(readable, kReadable);
+    f.psgr = At(rawLines.value(0), kPsgr);
+    f.newTaxLine = f.newTaxLine.trimmed();
+    for (QString& coupon : f.coupons)
+        coupon = StripDots(coupon);
     return f;
 }
 
@@ -343,7 +336,7 @@ std::array<MoneyScreenPayment, 3> ReadMoneyScreenPayments(const QStringList& raw
     for (int index = 1; index <= 3 && index < rawLines.size(); ++index) {
         const QString line = CleanScreenText(rawLines[index]);
         if (line.startsWith(QLatin1String(" /F")))
-            payments[index - 1] = {true, Stripped(line, Readable::kPayment)};
+            payments[index - 1] = {true, Stripped(line, kPayment)};
     }
     return payments;
 }

@@ -100,19 +100,10 @@ QString FirstResponseLine(const QString& response);
 // --- the result view: the exchange screen as the host shows it once issued, and the money
 // screen of an additional collection
 
-struct ExchangeResultFields {
-    QString psgr;
-    QString newFare;   // currency "/" amount
-    QString equivFare; // currency "/" amount; "/" alone without an equivalent
-    QString taxLine;
-    QString ticketNo1, thru, ticketNo2, noCpns;
-    std::array<QString, 4> coupons;
-    QString ttl, bsr, fop;
-    QString ticketNo, orgDes, city, date, iata;
-};
-// Reads the exchange screen's readable form. A heading that is the screen's last line leaves its
-// fields empty.
-ExchangeResultFields ReadExchangeResult(const QStringList& rawLines);
+// Reads the screen's fields at the columns of its readable form, all of them dots trimmed (the
+// coupons too), the TTL value and the equivalent fare included. Lines the screen lacks leave
+// their fields empty, as does a heading that is the screen's last line.
+ExchangeScreenFields ReadExchangeResult(const QStringList& rawLines);
 
 // The forms of payment of the money screen: entry i (0 to 2) is the form of payment on line
 // i + 1 when that line is a form-of-payment line (" /F…"), otherwise empty with `present` false.

@@ -186,17 +186,21 @@ QString AnswerRefundDue(const QString& response, bool yes) {
     return screen;
 }
 
+qsizetype RefundEndorsementLine(const QStringList& lines) {
+    for (qsizetype q = 0; q < lines.size(); ++q) {
+        if (lines[q].startsWith(QLatin1String(" ENDORSEMENT")))
+            return q + 2 < lines.size() ? q : -1;
+    }
+    return -1;
+}
+
 bool PutRefundEndorsement(QStringList& lines, const QString& edm1, const QString& edm2,
                           const QString& edm3) {
-    for (qsizetype q = 0; q < lines.size(); ++q) {
-        if (!lines[q].startsWith(QLatin1String(" ENDORSEMENT")))
-            continue;
-        if (q + 2 >= lines.size())
-            return false;
-        lines[q] = QStringLiteral(" ENDORSEMENT ;") + edm1;
-        lines[q + 1] = QStringLiteral(" ;") + edm2;
-        lines[q + 2] = QStringLiteral(" ;") + edm3;
-        return true;
-    }
-    return false;
+    const qsizetype q = RefundEndorsementLine(lines);
+    if (q < 0)
+        return false;
+    lines[q] = QStringLiteral(" ENDORSEMENT ;") + edm1;
+    lines[q + 1] = QStringLiteral(" ;") + edm2;
+    lines[q + 2] = QStringLiteral(" ;") + edm3;
+    return true;
 }

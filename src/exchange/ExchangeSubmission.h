@@ -77,8 +77,10 @@ QString RefundQuestionText(RefundQuestion question);
 // type instead, cut after its first field marker.
 QString AnswerRefundDue(const QString& response, bool yes);
 
-// The EMD refund screen (plain-marker lines) with the endorsement written over the line that
-// begins with " ENDORSEMENT" and the two lines after it. False, and the lines unchanged, when no
-// line begins so or fewer than two lines follow it.
+// The line of the EMD refund screen (plain-marker lines) that begins with " ENDORSEMENT" and has
+// the endorsement's two further lines after it; -1 when the screen has none.
+qsizetype RefundEndorsementLine(const QStringList& lines);
+// The screen with the endorsement written over that line and the two after it. False, and the
+// lines unchanged, when the screen has no such line.
 bool PutRefundEndorsement(QStringList& lines, const QString& edm1, const QString& edm2,
                           const QString& edm3);

@@ -469,11 +469,20 @@ void TFmExchageConfirm::LoadExchangeScreen() {
     }
 }
 
+QString TFmExchageConfirm::ErrorText(const QString& messageKey) const {
+    return desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+           desk_.MessageText(messageKey);
+}
+
 void TFmExchageConfirm::ShowFailedCheck(const QString& messageKey, const QString& field) {
-    desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
-                                desk_.MessageText(messageKey));
+    desk_.Ask().Error(this, ErrorText(messageKey));
     if (auto* edit = findChild<QLineEdit*>(field))
         edit->setFocus();
+}
+
+void TFmExchageConfirm::ShowUnsentScreen(const QString& messageKey, const QString& response) {
+    desk_.Ask().Error(this,
+                      ErrorText(messageKey) + QStringLiteral("\r\n") + CleanScreenText(response));
 }
 
 void TFmExchageConfirm::BtnOkClick(QObject* sender) {
@@ -555,10 +564,7 @@ bool TFmExchageConfirm::Submit(Pass pass) {
         if (!WritePaidTaxScreen(paidTaxes, Taxes(), profile.AmountFormat)) {
             // Not kept: the next submission takes the host's screen afresh.
             Memo2.clear();
-            desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) +
-                                        QStringLiteral(": ") +
-                                        desk_.MessageText(QStringLiteral("MsgPaidTaxScreen")) +
-                                        QStringLiteral("\r\n") + CleanScreenText(response));
+            ShowUnsentScreen(QStringLiteral("MsgPaidTaxScreen"), response);
             return false;
         }
         Memo2 = paidTaxes;
@@ -608,13 +614,9 @@ bool TFmExchageConfirm::Submit(Pass pass) {
             return true;
         if (yes && response.contains(kEmdRefund)) {
             Memo1 = ResponseLines(CleanScreenText(response));
-            QStringList screen = Memo1;
             // The endorsement needs its three lines; a screen without them is not sent blind.
-            if (!PutRefundEndorsement(screen, {}, {}, {})) {
-                desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) +
-                                            QStringLiteral(": ") +
-                                            desk_.MessageText(QStringLiteral("MsgEmdEndorsement")) +
-                                            QStringLiteral("\r\n") + CleanScreenText(response));
+            if (RefundEndorsementLine(Memo1) < 0) {
+                ShowUnsentScreen(QStringLiteral("MsgEmdEndorsement"), response);
                 return false;
             }
             TFmRefundEMD refund(this);

@@ -105,7 +105,11 @@ class TFmExchageConfirm : public QDialog {
     bool SendModifiers(const QString& list);
     bool SendModifierEntry(const QString& entry);
     QString Send(const QString& entry);
+    // "Error: " and the message of the key.
+    QString ErrorText(const QString& messageKey) const;
     void ShowFailedCheck(const QString& messageKey, const QString& field);
+    // A screen of the host that the program cannot fill in, and so does not send.
+    void ShowUnsentScreen(const QString& messageKey, const QString& response);
 
     // While one lives, OK and Cancel are disabled and closing waits.
     class BusyScope {

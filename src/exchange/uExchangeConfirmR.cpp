@@ -148,11 +148,12 @@ void TFmExchageConfirmR::ReadExchangeScreen() {
         return;
     }
     Memo1 = ResponseLines(response);
-    const ExchangeResultFields f = ReadExchangeResult(Memo1);
+    const ExchangeScreenFields f = ReadExchangeResult(Memo1);
     lbPSGRList->setText(f.psgr);
-    edNewFare->setText(f.newFare);
-    edEquivFare->setText(f.equivFare);
-    lbOrigTaxList->setText(f.taxLine);
+    // Currency "/" amount; "/" alone when the screen holds none.
+    edNewFare->setText(f.newFareCode + u'/' + f.newFare);
+    edEquivFare->setText(f.equivFareCode + u'/' + f.equivFare);
+    lbOrigTaxList->setText(f.newTaxLine);
     edTicketNo1->setText(f.ticketNo1);
     edThru->setText(f.thru);
     edTicketNo2->setText(f.ticketNo2);

@@ -1,5 +1,6 @@
 // The exchange worksheet and its chain from the Exchange button, against transcripts: the
 // entries it sends, in order, and what it shows and hands on.
+#include "AnsweringHost.h"
 #include "TestWindow.h"
 #include "app/shell/TicketEntry.h"
 #include "app/uLog.h"
@@ -72,18 +73,6 @@ QString Settings(const Switches& s) {
 }
 
 // ---- The host's screens ---------------------------------------------------------------------
-
-// A screen row with each text at its column (1-based); blanks fill the gaps.
-QString Row(const QList<std::pair<int, QString>>& fields) {
-    QString row;
-    for (const auto& [column, text] : fields) {
-        const qsizetype at = column - 1;
-        if (row.size() < at + text.size())
-            row = row.leftJustified(at + text.size());
-        row.replace(at, text.size(), text);
-    }
-    return row;
-}
 
 // The old ticket: HKD 1000.00 with HK 120.00, YQ 50.00 and XY 10.00, paid in cash. An IT fare
 // prints "IT" for the fare and the total, and no currency on the fare row.
@@ -320,33 +309,6 @@ QStringList FilingSteps(const QStringList& entries) {
 }
 
 // ---- The window ------------------------------------------------------------------------------
-
-// The replay host, and what the agent does while it answers an entry (the program turns the
-// event loop while the host answers).
-class AnsweringHost final : public HostAccess {
-  public:
-    explicit AnsweringHost(const QStringList& transcript) : replay(transcript) {}
-    void MakeEntry(const QString& entry) override {
-        replay.MakeEntry(entry);
-        if (whileAnswering)
-            whileAnswering(UnwrapFormat(entry));
-    }
-    int NumResponseLines() override { return replay.NumResponseLines(); }
-    QString ResponseLine(int index) override { return replay.ResponseLine(index); }
-    QString ExecuteXMLQuery(const QString& request, const QString& header) override {
-        return replay.ExecuteXMLQuery(request, header);
-    }
-
-    ReplayHost replay;
-    std::function<void(const QString&)> whileAnswering;
-};
-
-struct AnsweringHostHolder {
-    explicit AnsweringHostHolder(const QStringList& transcript)
-        : pending(std::make_unique<AnsweringHost>(transcript)), host(pending.get()) {}
-    std::unique_ptr<AnsweringHost> pending;
-    AnsweringHost* host;
-};
 
 // A main window over the transcript, the fixture ticket listed and chosen as the ticket load
 // leaves it.

@@ -1,5 +1,6 @@
 // The exchange confirmation, its EMD refund dialog and the result view, against transcripts: the
 // entries they send, in order, what they show, and how the chain from the Exchange button ends.
+#include "AnsweringHost.h"
 #include "TestWindow.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
@@ -86,18 +87,6 @@ QString Settings(const Country& c) {
 
 QString Dots(int n) {
     return QString(n, u'.');
-}
-
-// A screen row with each text at its column (1-based); blanks fill the gaps.
-QString Row(const QList<std::pair<int, QString>>& fields) {
-    QString row;
-    for (const auto& [column, text] : fields) {
-        const qsizetype at = column - 1;
-        if (row.size() < at + text.size())
-            row = row.leftJustified(at + text.size());
-        row.replace(at, text.size(), text);
-    }
-    return row;
 }
 
 // Screen rows written with "\t" for a tab stop: as the host sends them (the first row after the
@@ -327,33 +316,6 @@ QStringList ReloadSteps() {
 }
 
 // ---- The window ------------------------------------------------------------------------------
-
-// The replay host, and what the agent does while it answers an entry (the program turns the
-// event loop while the host answers).
-class AnsweringHost final : public HostAccess {
-  public:
-    explicit AnsweringHost(const QStringList& transcript) : replay(transcript) {}
-    void MakeEntry(const QString& entry) override {
-        replay.MakeEntry(entry);
-        if (whileAnswering)
-            whileAnswering(UnwrapFormat(entry));
-    }
-    int NumResponseLines() override { return replay.NumResponseLines(); }
-    QString ResponseLine(int index) override { return replay.ResponseLine(index); }
-    QString ExecuteXMLQuery(const QString& request, const QString& header) override {
-        return replay.ExecuteXMLQuery(request, header);
-    }
-
-    ReplayHost replay;
-    std::function<void(const QString&)> whileAnswering;
-};
-
-struct AnsweringHostHolder {
-    explicit AnsweringHostHolder(const QStringList& transcript)
-        : pending(std::make_unique<AnsweringHost>(transcript)), host(pending.get()) {}
-    std::unique_ptr<AnsweringHost> pending;
-    AnsweringHost* host;
-};
 
 const QString kOldModifiers = QStringLiteral("FOP1=CASH\r\nEDM1=NONREF\r\nCOM=0\r\n");
 
@@ -1581,7 +1543,6 @@ void TestExchangeConfirm::chainEnds() {
              ((QStringList{QStringLiteral("320"), QStringLiteral("650"), QString()})));
     QCOMPARE(viewSlots, confirmationSlots);
     QCOMPARE(viewFlag, collection);
-    QCOMPARE(w.main->HandOver().AddCollectEntered, collection);
     QCOMPARE(viewFop, collection ? QStringLiteral("CASH$1500") : QStringLiteral("CASH"));
     QCOMPARE(closed.count(), closeProgram ? 1 : 0);
     if (closeProgram) {

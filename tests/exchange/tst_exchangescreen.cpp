@@ -118,31 +118,6 @@ QMap<QString, QString> Named(const ExchangeScreenFields& f) {
     };
 }
 
-QMap<QString, QString> Named(const ExchangeResultFields& f) {
-    return {
-        {L("psgr"), f.psgr},
-        {L("newFare"), f.newFare},
-        {L("equivFare"), f.equivFare},
-        {L("taxLine"), f.taxLine},
-        {L("ticketNo1"), f.ticketNo1},
-        {L("thru"), f.thru},
-        {L("ticketNo2"), f.ticketNo2},
-        {L("noCpns"), f.noCpns},
-        {L("tkt1"), f.coupons[0]},
-        {L("tkt2"), f.coupons[1]},
-        {L("tkt3"), f.coupons[2]},
-        {L("tkt4"), f.coupons[3]},
-        {L("ttl"), f.ttl},
-        {L("bsr"), f.bsr},
-        {L("fop"), f.fop},
-        {L("ticketNo"), f.ticketNo},
-        {L("orgDes"), f.orgDes},
-        {L("city"), f.city},
-        {L("date"), f.date},
-        {L("iata"), f.iata},
-    };
-}
-
 // What the agent leaves in the confirmation before OK. Fields the screen does not take back
 // hold values that must not appear on it.
 ExchangeScreenFields Confirmed() {
@@ -760,10 +735,12 @@ void TestExchangeScreen::readExchangeResult_data() {
     QTest::addColumn<QString>("value");
 
     QTest::newRow("passenger, raw columns 62-66") << L("psgr") << L("01/01");
-    QTest::newRow("new fare") << L("newFare") << L("TWD/17900");
-    QTest::newRow("equivalent fare") << L("equivFare") << L("USD/560");
+    QTest::newRow("new fare currency") << L("newFareCode") << L("TWD");
+    QTest::newRow("new fare") << L("newFare") << L("17900");
+    QTest::newRow("equivalent currency") << L("equivFareCode") << L("USD");
+    QTest::newRow("equivalent fare") << L("equivFare") << L("560");
     QTest::newRow("tax line trimmed")
-        << L("taxLine") << L("TX1:    500TW TX2:   1200YQ TX3:    320G3");
+        << L("newTaxLine") << L("TX1:    500TW TX2:   1200YQ TX3:    320G3");
     QTest::newRow("first ticket") << L("ticketNo1") << L("2972401234567");
     QTest::newRow("THRU of dots") << L("thru") << QString();
     QTest::newRow("last ticket") << L("ticketNo2") << L("2972401234568");
@@ -791,9 +768,11 @@ void TestExchangeScreen::readExchangeResult() {
 }
 
 void TestExchangeScreen::exchangeResultWithoutEquivalent() {
-    const ExchangeResultFields f = ReadExchangeResult(Screen());
-    QCOMPARE(f.equivFare, L("/"));
-    QCOMPARE(f.newFare, L("TWD/17900"));
+    const ExchangeScreenFields f = ReadExchangeResult(Screen());
+    QCOMPARE(f.equivFareCode, QString());
+    QCOMPARE(f.equivFare, QString());
+    QCOMPARE(f.newFareCode, L("TWD"));
+    QCOMPARE(f.newFare, L("17900"));
 }
 
 void TestExchangeScreen::exchangeResultPartialScreens_data() {

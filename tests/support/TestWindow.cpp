@@ -8,6 +8,17 @@ std::unique_ptr<HostAccess> TrainingHostFor(const QString& scenario, QDate today
                                   today);
 }
 
+QString Row(const QList<std::pair<int, QString>>& fields) {
+    QString row;
+    for (const auto& [column, text] : fields) {
+        const qsizetype at = column - 1;
+        if (row.size() < at + text.size())
+            row = row.leftJustified(at + text.size());
+        row.replace(at, text.size(), text);
+    }
+    return row;
+}
+
 QStringList Step(const QString& entry, const QStringList& lines) {
     return QStringList{QLatin1Char('>') + entry} + lines;
 }

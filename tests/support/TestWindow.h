@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// A screen row with each text at its column (1-based); blanks fill the gaps.
+QString Row(const QList<std::pair<int, QString>>& fields);
+
 // One transcript step in the log format: ">" + entry, then the response lines.
 QStringList Step(const QString& entry, const QStringList& lines);
 

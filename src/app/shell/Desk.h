@@ -29,7 +29,6 @@ struct ExchangeHandOver {
     QString TotalValue;
     QString NewEquivFare;
     QString NewEquivCurrency;
-    bool AddCollectEntered = false;
 };
 
 // The agent's desk as every dialog sees it: the host conversation, the log, the messages and
