@@ -1,7 +1,24 @@
 #include "app/SignalClose.h"
 
-#include <QSocketNotifier>
 #include <QWidget>
+
+#ifdef _WIN32
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+// Windows has no termination signals for a windowed program; a logoff asks through the session
+// manager instead, and the window closes in order there as well.
+void CloseOnTerminationSignals(QWidget* window) {
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, window,
+                     [window](QSessionManager&) { window->close(); });
+}
+
+void CatchTerminationSignals() {}
+
+#else
+
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -17,15 +34,13 @@ void OnSignal(int) {
 }
 } // namespace
 
-void CloseOnTerminationSignals(QWidget* window) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+void CatchTerminationSignals() {
+    if (signalPipe[0] >= 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char byte = 0;
-        [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
-        window->close();
-    });
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
+        return;
+    }
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -33,3 +48,18 @@ void CloseOnTerminationSignals(QWidget* window) {
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }
+
+void CloseOnTerminationSignals(QWidget* window) {
+    CatchTerminationSignals();
+    if (signalPipe[0] < 0)
+        return;
+    // A signal caught before this point waits in the pipe: the notifier reports it at once.
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+        window->close();
+    });
+}
+
+#endif

@@ -1,6 +1,8 @@
 #include "app/Application.h"
 #include "app/ProcessMemory.h"
 #include "app/SignalClose.h"
+#include "app/shell/LogJournal.h"
+#include "app/shell/Prompts.h"
 #include "app/uMain.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // A termination signal from the first moment closes the window in order once it exists.
+    CatchTerminationSignals();
     KeepFreedMemoryForReuse();
     FaroviaApplication app(argc, argv);
     // No display name: the window system would add it to every window's own title.
@@ -22,6 +26,21 @@ int main(int argc, char* argv[]) {
     // The settings and log files take the executable's name: vardex.ini, vardex.log.
     context.programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
     context.arguments = QApplication::arguments().mid(1);
+
+    // One instance per program folder: a second one would write over the first one's journal
+    // and log. The lock outlives the window; a killed instance's lock is taken over.
+    InstanceLock lock;
+    if (lock.Take(context.programFolder, context.programName) ==
+        InstanceLock::Result::HeldByOther) {
+        const QString text =
+            QStringLiteral("Farovia is already running from this folder (process %1).\r\n"
+                           "Use the window that is open, or close it before starting the "
+                           "program again: two instances would write over each other's log.")
+                .arg(lock.OwnerProcess());
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        BoxPrompts().Error(nullptr, text);
+        return 1;
+    }
 
     TFmMain main(std::move(context));
     FaroviaApplication::SetFaultLog([&main](const QString& line) { main.LogLine(line); });

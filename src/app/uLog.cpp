@@ -1,12 +1,13 @@
 #include "app/uLog.h"
 
+#include "host/CardMask.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {
@@ -38,19 +39,33 @@ TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {
 }
 
 void TFmLog::LogLine(const QString& text) {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MmLog->appendPlainText(line);
-}
-
-QStringList TFmLog::Lines() const {
-    if (MmLog->document()->isEmpty())
-        return {};
-    return MmLog->toPlainText().split(QLatin1Char('\n'));
+    QString masked = MaskCardNumbers(text);
+    masked.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = masked.split(QLatin1Char('\n'));
+    lines_ += lines;
+    journal_.Append(lines);
+    MmLog->appendPlainText(masked);
 }
 
 void TFmLog::BtnClearClick() {
+    lines_.clear();
+    journal_.Clear();
     MmLog->clear();
+}
+
+bool TFmLog::OpenJournal(const QString& path, QString* error) {
+    if (!journal_.Open(path, error))
+        return false;
+    journal_.Append(lines_);
+    return true;
+}
+
+QString TFmLog::JournalPath() const {
+    return journal_.IsOpen() ? journal_.Path() : QString();
+}
+
+void TFmLog::RemoveJournal() {
+    journal_.Remove();
 }
 
 void TFmLog::showEvent(QShowEvent* event) {
@@ -75,8 +90,9 @@ bool TFmLog::SaveToFile(const QString& path, QString* error) const {
 }
 
 QString TFmLog::FallbackPath(const QString& programName) {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-        .filePath(programName + QStringLiteral("-") +
-                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-                  QStringLiteral(".log"));
+    const QString folder = LogJournal::PerUserFolder();
+    QDir().mkpath(folder);
+    return folder + programName + QStringLiteral("-") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           QStringLiteral(".log");
 }

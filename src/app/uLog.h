@@ -1,25 +1,42 @@
 #pragma once
 
+#include "app/shell/LogJournal.h"
+
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 class QPushButton;
 
 // The log window: every entry, response line, structured query and conversation error of this
-// run. Non-modal; closing it only hides it. Its lines are saved beside the executable at exit.
+// run. Non-modal; closing it only hides it. Its lines are saved beside the executable at exit,
+// and written to the journal (LogJournal.h) as they come.
+//
+// The log is its list of lines, kept exactly as logged: the memo only shows them (it would turn
+// a no-break space into a blank and U+2028 into a line break).
 class TFmLog : public QDialog {
     Q_OBJECT
   public:
     explicit TFmLog(QWidget* parent = nullptr);
 
+    // The one way into the log: card numbers are masked (CardMask.h), then a text of several
+    // lines (CR LF or LF) becomes as many log lines, kept, journalled and shown.
     void LogLine(const QString& text);
-    QStringList Lines() const;
+    const QStringList& Lines() const { return lines_; }
     // Writes the lines, each followed by CR LF, replacing the file whole or not at all; false
     // (and the reason in `error`) when it cannot.
     bool SaveToFile(const QString& path, QString* error) const;
-    // Where the log goes when it cannot be saved beside the program.
+    // Where the log goes when it cannot be saved beside the program: a dated file in the
+    // per-user data folder, which is created.
     static QString FallbackPath(const QString& programName);
     void BtnClearClick();
+
+    // Starts the journal at `path`; false (and the reason in `error`) when it cannot.
+    bool OpenJournal(const QString& path, QString* error);
+    // The journal's path; empty when there is none.
+    QString JournalPath() const;
+    // The log has been saved: its journal goes.
+    void RemoveJournal();
 
     QPlainTextEdit* MmLog;
     QPushButton* BtnClear;
@@ -29,4 +46,6 @@ class TFmLog : public QDialog {
 
   private:
     bool shownOnce_ = false;
+    QStringList lines_;
+    LogJournal journal_;
 };

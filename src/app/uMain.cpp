@@ -7,6 +7,7 @@
 #include "app/shell/FormWidgets.h"
 #include "app/shell/HostFactory.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/LogJournal.h"
 #include "app/shell/Prompts.h"
 #include "app/shell/Settings.h"
 #include "app/shell/TicketEntry.h"
@@ -15,8 +16,11 @@
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uRevalidateTkNo.h"
+#include "app/update/SettingsDownload.h"
+#include "app/update/UpdaterLaunch.h"
 #include "exchange/ExchangeChain.h"
 #include "exchange/uExchange.h"
+#include "host/ReplayHost.h"
 #include "host/ScreenText.h"
 #include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
@@ -82,6 +86,8 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     setObjectName(QStringLiteral("FmMain"));
     programFolder_ = context.programFolder;
     programName_ = context.programName;
+    updateLocation_ = context.updateLocation;
+    updateReadTimeoutMs_ = context.updateReadTimeoutMs;
     if (!programFolder_.endsWith(QLatin1Char('/')))
         programFolder_ += QLatin1Char('/');
     if (context.prompts) {
@@ -92,9 +98,10 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     }
     fmLog_ = new TFmLog(this);
     fmLog_->setWindowFlag(Qt::Window);
+    StartJournal();
 
     BuildLayout();
-    busy_ = new BusyIndicator(GIFAnimator, this);
+    busy_ = new BusyIndicator(GIFAnimator, BtnCancel, this);
     // A close asked for while an entry ran (a logoff, SIGTERM) goes ahead once it has ended.
     connect(busy_, &BusyIndicator::Idle, this, [this] {
         if (closePending_)
@@ -221,8 +228,12 @@ void TFmMain::BuildLayout() {
     GIFAnimator->setTextVisible(false);
     GIFAnimator->setFixedWidth(80);
     GIFAnimator->setVisible(false);
+    BtnCancel = new QPushButton(QStringLiteral("Cancel"), central);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnCancel->setVisible(false);
     status->addWidget(LbMsg, 1);
     status->addWidget(GIFAnimator);
+    status->addWidget(BtnCancel);
     outer->addLayout(status);
 
     // The application menu of the band.
@@ -244,7 +255,6 @@ void TFmMain::BuildLayout() {
     AtnLog->setObjectName(QStringLiteral("AtnLog"));
     AtnUpdate = AppMenu->addAction(QStringLiteral("更新程式"));
     AtnUpdate->setObjectName(QStringLiteral("AtnUpdate"));
-    AtnUpdate->setEnabled(false); // the program update comes with the update location
     AppMenu->addSeparator();
     AtnClose = AppMenu->addAction(QStringLiteral("Close"));
     AtnClose->setObjectName(QStringLiteral("AtnClose"));
@@ -256,6 +266,7 @@ void TFmMain::BuildLayout() {
     Timer1->setInterval(1000);
 
     connect(AtnLog, &QAction::triggered, this, &TFmMain::AtnLogExecute);
+    connect(AtnUpdate, &QAction::triggered, this, &TFmMain::AtnUpdateExecute);
     connect(AtnClose, &QAction::triggered, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
     connect(cbTickets, &QComboBox::activated, this, &TFmMain::cbTicketsChange);
@@ -305,16 +316,23 @@ void TFmMain::BuildMenus(const IniFile& settings) {
 }
 
 void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings) {
+    QString failure;
     if (!host) {
-        QString failure;
         host = CreateHostAccess(HostChoiceFromSettings(settings, programFolder_), &failure);
         if (!failure.isEmpty())
             LogLine(HostConversation::kErrorPrefix + failure);
     }
+    // A replay of a transcript that was cut off plays what there is, but says so first.
+    if (const auto* replay = dynamic_cast<const ReplayHost*>(host.get());
+        replay && !replay->Warning().isEmpty())
+        LogLine(HostConversation::kErrorPrefix + replay->Warning());
     conversation_.SetHost(std::move(host));
     const QString label = TrainingLabel();
     lbTraining->setText(label);
     lbTraining->setVisible(!label.isEmpty());
+    // A practice host that failed keeps a banner (it says nothing is loaded): its reason is what
+    // the agent is shown at each load, not that no PNR is open.
+    hostFileFailure_ = label.isEmpty() ? QString() : failure;
 }
 
 QString TFmMain::TrainingLabel() const {
@@ -340,6 +358,10 @@ void TFmMain::ShowSignInError() {
     prompts_->Error(this, QStringLiteral("Please sign in Galileo Desktop!"));
 }
 
+bool TFmMain::CancelRequested() const {
+    return busy_->CancelRequested();
+}
+
 // --- log ---------------------------------------------------------------------------------
 
 void TFmMain::LogLine(const QString& text) {
@@ -355,19 +377,65 @@ void TFmMain::AtnLogExecute() {
     fmLog_->raise();
 }
 
+void TFmMain::StartJournal() {
+    // A journal found now was left by a run that never closed (a kill, a crash, a power cut):
+    // it is kept under a dated name, and the new log begins by naming it. It may lie in either
+    // place a journal is written.
+    QStringList notes;
+    for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()}) {
+        const QString journal = LogJournal::PathIn(folder, programName_);
+        QString reason;
+        const QString kept = LogJournal::KeepLeftBehind(journal, programName_, &reason);
+        if (!kept.isEmpty())
+            notes.append(QStringLiteral("The last run ended without closing; its log is kept in %1")
+                             .arg(kept));
+        else if (!reason.isEmpty())
+            notes.append(HostConversation::kErrorPrefix +
+                         QStringLiteral("The journal %1 of a run that ended without closing "
+                                        "could not be kept: %2")
+                             .arg(journal, reason));
+    }
+    QString reason;
+    if (!fmLog_->OpenJournal(LogJournal::PathIn(programFolder_, programName_), &reason)) {
+        // A standard user's program folder (under Program Files) takes no files: the journal
+        // goes to the per-user data folder, and the log says where.
+        const QString folder = LogJournal::PerUserFolder();
+        QDir().mkpath(folder);
+        const QString journal = LogJournal::PathIn(folder, programName_);
+        QString second;
+        if (fmLog_->OpenJournal(journal, &second))
+            notes.append(QStringLiteral("The program folder cannot take the journal (%1); it is "
+                                        "written to %2")
+                             .arg(reason, journal));
+        else
+            notes.append(HostConversation::kErrorPrefix +
+                         QStringLiteral("No journal can be written: %1; %2: %3")
+                             .arg(reason, journal, second));
+    }
+    for (const QString& note : notes)
+        LogLine(note);
+}
+
 void TFmMain::SaveLog() {
     QString reason;
-    if (fmLog_->SaveToFile(LogFilePath(), &reason))
+    if (fmLog_->SaveToFile(LogFilePath(), &reason)) {
+        fmLog_->RemoveJournal();
         return;
+    }
     // The log is the only record of what was sent to the host: its lines must not be lost with
-    // the file. They go to a file in the temporary folder, and the agent is told where.
+    // the file. They go to a file in the per-user data folder, and the agent is told where.
     const QString fallback = TFmLog::FallbackPath(programName_);
     QString text =
         QStringLiteral("The log could not be saved to %1: %2").arg(LogFilePath(), reason);
-    if (fmLog_->SaveToFile(fallback, nullptr))
+    if (fmLog_->SaveToFile(fallback, nullptr)) {
         text += QStringLiteral("\r\nIt was saved to %1 instead.").arg(fallback);
-    else
+        fmLog_->RemoveJournal();
+    } else {
+        // The journal stays: the next start keeps it as the log of this run.
         text += QStringLiteral("\r\nIt could not be saved to %1 either.").arg(fallback);
+        if (!fmLog_->JournalPath().isEmpty())
+            text += QStringLiteral("\r\nIts lines are in %1.").arg(fmLog_->JournalPath());
+    }
     prompts_->Error(this, text);
 }
 
@@ -431,30 +499,31 @@ void TFmMain::LoadCountryProfile() {
 
 void TFmMain::AtnCountryExecute(QAction* action) {
     const QString code = action->data().toString();
-    {
-        IniFile settings(SettingsPath());
-        WriteSetting(settings, Setting::Country, code);
-        if (!settings.Update())
-            LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") +
-                    SettingsPath());
-    }
+    IniFile settings(SettingsPath());
+    WriteSetting(settings, Setting::Country, code);
+    const bool stored = settings.Update();
     LoadCountryProfile();
     AppMenu->close();
+    // The profile comes from the file, so the country stays as it was (and so does its tick);
+    // without a word the agent would believe the new one chosen.
+    if (!stored)
+        ReportUnsaved(settings, QStringLiteral("The country could not be stored in the settings, "
+                                               "so it stays as it was."));
 }
 
 void TFmMain::AtnLanguageExecute(QAction* action) {
     currentLanguage_ = action->data().toString();
-    {
-        IniFile settings(SettingsPath());
-        WriteSetting(settings, Setting::Language, currentLanguage_);
-        if (!settings.Update())
-            LogLine(HostConversation::kErrorPrefix + QStringLiteral("Cannot write ") +
-                    SettingsPath());
-    }
+    IniFile settings(SettingsPath());
+    WriteSetting(settings, Setting::Language, currentLanguage_);
+    const bool stored = settings.Update();
     ApplyFormCaptions(this);
     action->setChecked(true); // the group clears the others
     ApplyMenuCaptions();
     AppMenu->close();
+    // The window already speaks the new language; the agent must know it will not last.
+    if (!stored)
+        ReportUnsaved(settings, QStringLiteral("The language is changed until Farovia closes, "
+                                               "but it could not be stored in the settings."));
 }
 
 // --- window events -----------------------------------------------------------------------
@@ -523,6 +592,11 @@ void TFmMain::LoadPnrTickets() {
     const TicketLoad load = LoadTickets(conversation_);
     switch (load.pnr.outcome) {
     case CurrentPnr::Outcome::NoPnr:
+        if (!hostFileFailure_.isEmpty()) {
+            prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+                                      hostFileFailure_);
+            break;
+        }
         prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
                                   MessageText(QStringLiteral("NoPno")));
         break;
@@ -651,7 +725,48 @@ void TFmMain::BtnIniClick() {
                   [](Desk& desk) { return std::make_unique<TFmExchangeTkNo>(desk); });
     templates.WriteTo(language, *this, kTemplateOrder);
     if (!language.Update())
-        prompts_->Error(this, QStringLiteral("Cannot write ") + LanguagePath());
+        ReportUnsaved(language, QStringLiteral("The caption template was not written."));
+}
+
+// --- update ------------------------------------------------------------------------------
+
+bool TFmMain::DownloadSettingsFiles() {
+    // The download's language code defaults to "en"; start-up's is "EN".
+    static constexpr SettingKey kDownloadLanguage{"System", "Language", "en"};
+    SettingsDownloadRequest request;
+    request.location = updateLocation_;
+    request.programFolder = programFolder_;
+    request.languageCode = ReadSetting(IniFile(SettingsPath()), kDownloadLanguage);
+    request.limits.readTimeoutMs = updateReadTimeoutMs_;
+    const SettingsDownloadResult result = ::DownloadSettingsFiles(request);
+    for (const QString& path : result.fetched)
+        LogLine(QStringLiteral("Updated ") + path);
+    if (result.error.isEmpty())
+        return true;
+    prompts_->Error(this, QStringLiteral("Error(Update ini file)->") + result.error);
+    return false;
+}
+
+void TFmMain::AtnUpdateExecute() {
+    // The download lets the event loop run; a second click meanwhile must not start another.
+    AtnUpdate->setEnabled(false);
+    DownloadSettingsFiles();
+    QString location;
+    {
+        const IniFile settings(SettingsPath());
+        location = settings.HasKey(QLatin1String(Setting::UpdateURL.section),
+                                   QLatin1String(Setting::UpdateURL.key))
+                       ? ReadSetting(settings, Setting::UpdateURL)
+                       : DefaultUpdateLocation();
+    }
+    const UpdaterCommand command =
+        BuildUpdaterCommand(location, programFolder_, ExecutableFileName(programName_));
+    LogLine(QStringLiteral("Starting ") + command.CommandLine());
+    if (const int code = StartUpdater(programFolder_, command); code != 0) {
+        prompts_->Error(this, QStringLiteral("執行更新程式失敗(") + QString::number(code) +
+                                  QStringLiteral(")!\r\n") + command.CommandLine());
+    }
+    AtnUpdate->setEnabled(true);
 }
 
 void TFmMain::BtnRollBackClick() {

@@ -2,6 +2,7 @@
 
 #include "app/shell/CountryProfile.h"
 #include "app/shell/Desk.h"
+#include "app/update/UpdateLocation.h"
 #include "host/HostAccess.h"
 #include "host/HostConversation.h"
 
@@ -33,6 +34,8 @@ struct AppContext {
     QStringList arguments;                          // command-line arguments after the program name
     Prompts* prompts = nullptr;                     // null: Qt's message boxes
     std::unique_ptr<HostAccess> host;               // null: the backend the settings file names
+    QString updateLocation = FixedUpdateLocation(); // where the settings files are fetched from
+    int updateReadTimeoutMs = 10000;                // how long the update server may stay silent
 };
 
 // The main window: ticket list, ticket view and status panel; the desk every dialog works on.
@@ -76,10 +79,15 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     // --- tickets
     void LoadPnrTickets();
 
+    // --- update
+    // Fetches newer settings and language files; false (after the error box) when one failed.
+    bool DownloadSettingsFiles();
+
     // --- menu handlers, buttons, timer
     void AtnCountryExecute(QAction* action);
     void AtnLanguageExecute(QAction* action);
     void AtnLogExecute();
+    void AtnUpdateExecute();
     void BtnReLoadClick();
     void BtnTktClick();
     void BtnVoidClick();
@@ -106,6 +114,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QPlainTextEdit* MmLog;
     QLabel* LbMsg;
     QProgressBar* GIFAnimator;
+    QPushButton* BtnCancel; // beside the busy animation: stops the running entry
     QTimer* Timer1;
     QToolButton* Ribbon;
     QMenu* AppMenu;
@@ -134,15 +143,22 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void SetBusy(bool busy) override;
     void ProcessEvents() override;
     void ShowSignInError() override;
+    bool CancelRequested() const override;
 
     void BuildLayout();
     void BuildMenus(const IniFile& settings);
     void CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings);
+    void StartJournal();
     void SaveLog();
 
     QString programFolder_;
     QString programName_;
     QString currentLanguage_;
+    // Why the training scenario or replay transcript the settings name could not be read; empty
+    // when the host started (or is none or the terminal).
+    QString hostFileFailure_;
+    QString updateLocation_;
+    int updateReadTimeoutMs_ = 10000;
     bool debugSwitch_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 // The two objects through which the program reaches the reservation host: the terminal
 // (entries and response pages) and the structured query (one XML request, one XML answer).
@@ -38,15 +39,26 @@ class HostAccess {
 // The host when the terminal's objects cannot be had: every call fails.
 class NoHost final : public HostAccess {
   public:
+    NoHost() = default;
+    // In place of a practice host (training, replay) whose file could not be read: its banner
+    // says that nothing is loaded, and every call fails with the reason.
+    NoHost(QString label, QString reason) : label_(std::move(label)), reason_(std::move(reason)) {}
+
     void MakeEntry(const QString&) override { fail(); }
     int NumResponseLines() override { fail(); }
     QString ResponseLine(int) override { fail(); }
     QString ExecuteXMLQuery(const QString&, const QString&) override { fail(); }
+    QString TrainingLabel() const override { return label_; }
 
   private:
-    [[noreturn]] static void fail() {
-        throw HostError(QStringLiteral("The reservation terminal is not available"));
+    [[noreturn]] void fail() const {
+        throw HostError(reason_.isEmpty()
+                            ? QStringLiteral("The reservation terminal is not available")
+                            : reason_);
     }
+
+    QString label_;
+    QString reason_;
 };
 
 // Takes the entry text out of its "<FORMAT>...</FORMAT>" wrapping; other text is returned as is.

@@ -2,6 +2,7 @@
 
 #include "host/ScreenText.h"
 
+#include <QHash>
 #include <QStringList>
 
 const QString HostConversation::kApplicationHeader = QStringLiteral(
@@ -76,9 +77,18 @@ bool HostConversation::Refused(const QString& what) {
     return true;
 }
 
+bool HostConversation::CancelledByAgent() {
+    if (!ui_.CancelRequested())
+        return false;
+    cancelled_ = true;
+    ui_.LogLine(kErrorPrefix + QStringLiteral("Cancelled by the agent"));
+    return true;
+}
+
 QString HostConversation::HostEntry(const QString& entry, bool followPages) {
     if (Refused(QLatin1Char('>') + entry))
         return {};
+    cancelled_ = false;
     PageJoiner pages;
     const auto result = [&pages] {
         const QStringList& collected = pages.Lines();
@@ -98,6 +108,8 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
     ui_.LogLine(QLatin1Char('>') + entry);
     ui_.ShowEntry(QLatin1Char('>') + entry);
     ui_.ProcessEvents();
+    if (CancelledByAgent())
+        return result();
 
     int count = 0;
     QString firstLine;
@@ -116,25 +128,46 @@ QString HostConversation::HostEntry(const QString& entry, bool followPages) {
         return result();
     }
 
+    // Every page of this response as received, whole, with its number (1-based).
+    QHash<QString, int> pagesSeen;
+    int pageNo = 1;
     for (;;) {
-        QString lastLine;
+        QStringList page;
+        page.reserve(count);
         for (int i = 0; i < count; ++i) {
             QString line;
             if (!Try([&] { line = host_->ResponseLine(i); }))
                 return result();
             ui_.LogLine(line);
-            lastLine = line;
+            page.append(line);
             if (line == kContinuationLine)
                 continue;
             pages.Add(line);
             ui_.ProcessEvents();
         }
-        if (!followPages || count == 0 || lastLine != kContinuationLine)
+        if (!followPages || page.isEmpty() || page.last() != kContinuationLine)
             break;
+        // A cancel takes effect here, between pages: a page already answered is read whole.
+        if (CancelledByAgent())
+            return result();
+        const QString whole = page.join(QLatin1Char('\n'));
+        if (const int earlier = pagesSeen.value(whole); earlier > 0) {
+            ui_.LogLine(
+                kErrorPrefix +
+                QStringLiteral("Paging stopped: page %1 repeats page %2").arg(pageNo).arg(earlier));
+            break;
+        }
+        pagesSeen.insert(whole, pageNo);
+        if (pageNo >= kMaxPages) {
+            ui_.LogLine(kErrorPrefix +
+                        QStringLiteral("Paging stopped after %1 pages").arg(kMaxPages));
+            break;
+        }
         if (!Try([&] { host_->MakeEntry(Wrapped(QStringLiteral("MD"))); }))
             return result();
         ui_.LogLine(QStringLiteral(">MD"));
         pages.NextPage();
+        ++pageNo;
         ui_.ProcessEvents();
         if (!Try([&] { count = host_->NumResponseLines(); }) || count == 0)
             return result();
@@ -147,6 +180,9 @@ QString HostConversation::EndTransaction() {
     QString response;
     for (int attempt = 0; attempt < 3; ++attempt) {
         response = HostEntry(QStringLiteral("ER"), true);
+        // The agent who cancels an "ER" wants no further attempt.
+        if (cancelled_)
+            return response;
         // A response without lines counts as a failed attempt.
         const QStringList lines = ResponseLines(response).mid(0, 3);
         for (const QString& raw : lines) {

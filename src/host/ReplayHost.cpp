@@ -1,6 +1,8 @@
 #include "host/ReplayHost.h"
 
+#include "host/CardMask.h"
 #include "host/HostConversation.h"
+#include "host/WholeFile.h"
 
 #include <QFile>
 
@@ -33,17 +35,31 @@ ReplayHost::ReplayHost(const QStringList& transcriptLines) {
             steps_.last().response += line;
         }
     }
+    // A structured query whose answer is missing: the transcript was cut off after the request.
+    if (block == Block::Request)
+        warning_ =
+            QStringLiteral("Replay: the transcript ends in the middle of a structured query");
 }
 
 std::unique_ptr<ReplayHost> ReplayHost::FromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw HostError(QStringLiteral("Cannot open the transcript ") + path);
-    QString text = QString::fromUtf8(file.readAll());
+    QString error;
+    const std::optional<QByteArray> bytes =
+        ReadWholeFile(path, QStringLiteral("the transcript"), &error);
+    if (!bytes)
+        throw HostError(error);
+    QString text = QString::fromUtf8(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
+    // The program ends every line it logs with a line break: a file without one at its end was
+    // cut off in the middle of its last line (a copy interrupted, a disk that filled up).
+    const bool cutOff = !text.isEmpty() && !text.endsWith(QLatin1Char('\n'));
+    if (!cutOff)
         text.chop(1);
-    return std::make_unique<ReplayHost>(text.split(QLatin1Char('\n')));
+    auto host = std::make_unique<ReplayHost>(text.split(QLatin1Char('\n')));
+    if (cutOff && host->warning_.isEmpty())
+        host->warning_ = QStringLiteral("Replay: the transcript %1 ends in the middle of a line; "
+                                        "it may have been cut off")
+                             .arg(path);
+    return host;
 }
 
 void ReplayHost::Fail(const QString& message) {
@@ -56,13 +72,17 @@ void ReplayHost::MakeEntry(const QString& wrapped) {
     const QString entry = UnwrapFormat(wrapped);
     sent_.append(entry);
     page_.clear();
+    // What the program sends and what the transcript holds are compared as the log shows them,
+    // card numbers masked: a saved log replays, and so does a transcript written in full.
+    const QString shown = MaskCardNumbers(entry);
     if (!mismatch_.isEmpty())
-        Fail(mismatch_);
+        Fail(QStringLiteral("Replay: stopped at an earlier mismatch; sent \"%1\"").arg(shown));
     if (AtEnd())
-        Fail(QStringLiteral("Replay: the transcript has ended; sent \"%1\"").arg(entry));
+        Fail(QStringLiteral("Replay: the transcript has ended; sent \"%1\"").arg(shown));
     const Step& step = steps_[next_];
-    if (step.entry != entry)
-        Fail(QStringLiteral("Replay: expected \"%1\", sent \"%2\"").arg(step.entry, entry));
+    if (MaskCardNumbers(step.entry) != shown)
+        Fail(QStringLiteral("Replay: expected \"%1\", sent \"%2\"")
+                 .arg(MaskCardNumbers(step.entry), shown));
     page_ = step.lines;
     ++next_;
 }
@@ -80,7 +100,7 @@ QString ReplayHost::ResponseLine(int index) {
 QString ReplayHost::ExecuteXMLQuery(const QString& request, const QString&) {
     sent_.append(QStringLiteral("Request"));
     if (!mismatch_.isEmpty())
-        Fail(mismatch_);
+        Fail(QStringLiteral("Replay: stopped at an earlier mismatch; sent a structured query"));
     if (AtEnd())
         Fail(QStringLiteral("Replay: the transcript has ended; sent a structured query"));
     const Step& step = steps_[next_];
@@ -88,9 +108,11 @@ QString ReplayHost::ExecuteXMLQuery(const QString& request, const QString&) {
         Fail(QStringLiteral("Replay: expected \"%1\", sent a structured query").arg(step.entry));
     QString sentRequest = request;
     sentRequest.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    if (step.request != sentRequest)
+    sentRequest = MaskCardNumbers(sentRequest);
+    const QString expected = MaskCardNumbers(step.request);
+    if (expected != sentRequest)
         Fail(QStringLiteral("Replay: expected the request \"%1\", sent \"%2\"")
-                 .arg(step.request, sentRequest));
+                 .arg(expected, sentRequest));
     ++next_;
     return step.response;
 }

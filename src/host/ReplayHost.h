@@ -9,7 +9,8 @@
 // received; ">MD" before each further page; a structured query as ">Request" and its lines, then
 // ">Response" and its lines (joined, they give back the XML). "錯誤> " lines are the program's
 // own and are passed over. Strict: an entry or request other than the transcript's next one
-// stops the replay with a message naming both.
+// stops the replay with a message naming both; every later call fails too, each with a message
+// naming what it sent. Card numbers are compared masked, as the log holds them (CardMask.h).
 class ReplayHost final : public HostAccess {
   public:
     explicit ReplayHost(const QStringList& transcriptLines);
@@ -29,6 +30,9 @@ class ReplayHost final : public HostAccess {
     bool AtEnd() const { return next_ >= steps_.size(); }
     // The entries the transcript still expects.
     QStringList Remaining() const;
+    // Why the transcript looks cut off (its last line unfinished, a structured query without its
+    // answer); empty when it looks whole. The replay plays what there is either way.
+    const QString& Warning() const { return warning_; }
 
   private:
     struct Step {
@@ -44,4 +48,5 @@ class ReplayHost final : public HostAccess {
     QStringList page_;
     QStringList sent_;
     QString mismatch_;
+    QString warning_;
 };

@@ -78,16 +78,19 @@ QString JoinScreenLines(const QStringList& plainLines) {
 }
 
 QString BreakTags(const QString& text) {
-    QString s = text;
-    qsizetype pos = s.indexOf(QLatin1Char('>'));
-    while (pos >= 0 && pos + 1 < s.size()) {
-        if (s[pos + 1] == QLatin1Char('<')) {
-            s.insert(pos + 1, QStringLiteral("\r\n"));
-            pos += 2;
-        }
-        pos = s.indexOf(QLatin1Char('>'), pos + 1);
+    // Built in one pass: inserting into the text at every pair would move its whole tail each
+    // time, and a large XML answer has a pair at nearly every tag.
+    const QStringView pair = u"><";
+    QString broken;
+    broken.reserve(text.size() + text.count(pair) * 2);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(pair); at >= 0; at = text.indexOf(pair, from)) {
+        broken += QStringView(text).mid(from, at + 1 - from);
+        broken += QLatin1String("\r\n");
+        from = at + 1;
     }
-    return s;
+    broken += QStringView(text).mid(from);
+    return broken;
 }
 
 QString Cols(const QString& line, int a, int b) {

@@ -80,6 +80,8 @@ class TestCaptions : public QObject {
     void writeLeavesOwnedWindowsOut();
     void messageText_data();
     void messageText();
+    void messagesWithoutLanguageFile();
+    void designMessagesAreTheEnglishFile();
 };
 
 void TestCaptions::captionsEveryCaptionedKind() {
@@ -247,7 +249,14 @@ void TestCaptions::messageText_data() {
     QTest::newRow("half a break stays") << QStringLiteral("Half") << QStringLiteral("a#13b#10c");
     QTest::newRow("plain") << QStringLiteral("VoidOK") << QStringLiteral("Voided.");
     QTest::newRow("key case") << QStringLiteral("voidok") << QStringLiteral("Voided.");
-    QTest::newRow("absent key") << QStringLiteral("VoidFail") << QString();
+    // A key the file lacks: the program's own text, so that a box never reads only "->".
+    QTest::newRow("absent key: the design text")
+        << QStringLiteral("VoidFail")
+        << QStringLiteral("The ticket was not voided. The host answered:");
+    QTest::newRow("absent key: design text with a break")
+        << QStringLiteral("confirmdeleteticket")
+        << QStringLiteral("Void this ticket?\r\nA voided ticket cannot be restored.");
+    QTest::newRow("absent key without a design text") << QStringLiteral("NoSuchKey") << QString();
     QTest::newRow("present but empty") << QStringLiteral("Empty") << QString();
 }
 
@@ -265,6 +274,30 @@ void TestCaptions::messageText() {
                     "VoidOK=Voided.\n"
                     "Empty=\n")));
     QCOMPARE(MessageText(file, key), text);
+}
+
+// Without a language file the boxes are composed of the design texts, not of empty pieces.
+void TestCaptions::messagesWithoutLanguageFile() {
+    TestFolder folder;
+    const IniFile none(folder.FilePath(QStringLiteral("EN.ini")));
+    QCOMPARE(MessageText(none, QStringLiteral("Error")) + QStringLiteral("->") +
+                 MessageText(none, QStringLiteral("NoPno")),
+             QStringLiteral("Error->No PNR is open in the terminal. Please display the booking "
+                            "first."));
+    const IniFile chinese(LanguageFile(folder, QStringLiteral("[Const]\nError=錯誤\n")));
+    QCOMPARE(MessageText(chinese, QStringLiteral("Error")) + QStringLiteral("->") +
+                 MessageText(chinese, QStringLiteral("TkNoLengthError")),
+             QStringLiteral("錯誤->The ticket number has the wrong number of digits.\r\nPlease "
+                            "check it and type it again, digits only."));
+}
+
+// The shipped English file and the program's own texts say the same, key for key.
+void TestCaptions::designMessagesAreTheEnglishFile() {
+    const IniFile english(ShippedDataDir() + QStringLiteral("/EN.ini"));
+    const QString section = QStringLiteral("Const");
+    QCOMPARE(DesignMessageKeys(), english.Keys(section));
+    for (const QString& key : english.Keys(section))
+        QCOMPARE(DesignMessageText(key), english.Read(section, key));
 }
 
 QTEST_MAIN(TestCaptions)

@@ -11,6 +11,11 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 QByteArray Utf16LeWithMark(const QString& text) {
     QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     return encode(text);
@@ -32,11 +37,17 @@ class TestIniFile : public QObject {
     void strayLinesAreSkipped();
     void linesBeforeFirstSectionBelongToNoSection();
     void duplicateSectionsMerge();
-    void invalidUtf8KeepsTheRestOfTheFile();
+    void invalidUtf8IsReadButNeverWrittenBack();
     void writtenBackWithByteOrderMark();
     void writeMatchesExistingKeyWithoutRegardToCase();
     void eraseSectionRemovesOnlyThatSection();
     void unwritableFileReportsFailure();
+    void writeChangesOnlyTheKeysLine_data();
+    void writeChangesOnlyTheKeysLine();
+    void unreadableFileIsNotWrittenOver();
+    void namesTheFileCannotHoldAreRefused_data();
+    void namesTheFileCannotHoldAreRefused();
+    void erasedSectionIsWrittenAgainInItsPlace();
 };
 
 void TestIniFile::missingFileGivesDefaults() {
@@ -193,11 +204,13 @@ void TestIniFile::duplicateSectionsMerge() {
         QCOMPARE(ini.Read(QStringLiteral("TW"), QStringLiteral("Decimal")), QStringLiteral("2"));
         QVERIFY(ini.Update());
     }
-    const QString text = folder.Read(QStringLiteral("a.ini"));
-    QCOMPARE(text.count(QStringLiteral("[TW]"), Qt::CaseInsensitive), 1);
+    // Written back as it was: both headers, the earlier Decimal too.
+    QCOMPARE(folder.Read(QStringLiteral("a.ini")),
+             QStringLiteral("[TW]\nCurrency=TWD\nDecimal=0\n[HK]\nCurrency=HKD\n"
+                            "[tw]\nDecimal=2\nIsIT=1\n"));
 }
 
-void TestIniFile::invalidUtf8KeepsTheRestOfTheFile() {
+void TestIniFile::invalidUtf8IsReadButNeverWrittenBack() {
     TestFolder folder;
     QByteArray bytes = kBom + QByteArray("[Const]\nVoidOK=Void\xC3\nBad\xFF\xFEKey=x\n"
                                          "VoidFail=Not voided\n[After]\nKey=");
@@ -211,13 +224,15 @@ void TestIniFile::invalidUtf8KeepsTheRestOfTheFile() {
              QStringLiteral("Not voided"));
     // A NUL byte neither ends the file nor becomes part of the value.
     QCOMPARE(ini.Read(QStringLiteral("After"), QStringLiteral("Key")), QStringLiteral("still"));
-    ini.Write(QStringLiteral("Const"), QStringLiteral("Error"), QStringLiteral("錯誤"));
-    QVERIFY(ini.Update());
-    const IniFile back(folder.FilePath(QStringLiteral("a.ini")));
-    QCOMPARE(back.Read(QStringLiteral("Const"), QStringLiteral("VoidFail")),
-             QStringLiteral("Not voided"));
-    QCOMPARE(back.Read(QStringLiteral("After"), QStringLiteral("Key")), QStringLiteral("still"));
-    QCOMPARE(back.Read(QStringLiteral("Const"), QStringLiteral("Error")), QStringLiteral("錯誤"));
+    // Written back, the bytes that did not decode would be U+FFFD for good: the file stays as it
+    // is, and the reason names it.
+    QVERIFY(ini.Write(QStringLiteral("Const"), QStringLiteral("Error"), QStringLiteral("錯誤")));
+    QVERIFY(!ini.Contents());
+    QVERIFY(!ini.Update());
+    QCOMPARE(FileBytes(folder.FilePath(QStringLiteral("a.ini"))), bytes);
+    QVERIFY2(ini.SaveError().contains(folder.FilePath(QStringLiteral("a.ini"))),
+             qPrintable(ini.SaveError()));
+    QVERIFY2(ini.SaveError().contains(QStringLiteral("UTF-8")), qPrintable(ini.SaveError()));
 }
 
 void TestIniFile::writtenBackWithByteOrderMark() {
@@ -293,6 +308,180 @@ void TestIniFile::unwritableFileReportsFailure() {
     IniFile ini(folder.FilePath(QStringLiteral("no-such-folder/vardex.ini")));
     ini.Write(QStringLiteral("System"), QStringLiteral("Country"), QStringLiteral("TW"));
     QVERIFY(!ini.Update());
+    QVERIFY2(
+        ini.SaveError().startsWith(folder.FilePath(QStringLiteral("no-such-folder/vardex.ini")) +
+                                   QStringLiteral(" could not be written")),
+        qPrintable(ini.SaveError()));
+}
+
+// Each file is written back byte for byte as it was, but for the line of the key that was set
+// (or the line inserted for it) and the byte-order mark a file without one gains. Writing the
+// same key again changes nothing more, and the round trip that the fuzzer checks holds.
+void TestIniFile::writeChangesOnlyTheKeysLine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after"); // empty: the file must not be written
+
+    const QString system = QStringLiteral("System");
+    const QString language = QStringLiteral("Language");
+    const QString zhTw = QStringLiteral("ZH_TW");
+
+    // "Taiwan 台灣" as a Big5 editor saves it: not UTF-8, so it would come back as U+FFFD.
+    QTest::newRow("Big5 code page: refused")
+        << QByteArray("[System]\nLanguage=EN\n[Country]\nTW=Taiwan \xA5\x78\xC6\x57\n") << system
+        << language << zhTw << QByteArray();
+    QTest::newRow("trailing comment")
+        << kBom + QByteArray("[System]\nLanguage=EN\n; set by the language menu\n") << system
+        << language << zhTw
+        << kBom + QByteArray("[System]\nLanguage=ZH_TW\n; set by the language menu\n");
+    QTest::newRow("trailing comment without line end, key added")
+        << kBom + QByteArray("[System]\nLanguage=EN\n\n; end of the agency's settings") << system
+        << QStringLiteral("Country") << QStringLiteral("TW")
+        << kBom + QByteArray("[System]\nLanguage=EN\nCountry=TW\n\n; end of the agency's settings");
+    QTest::newRow("lines without =")
+        << kBom + QString::fromUtf8("[Const]\nnote from the translator\nError=Error\n"
+                                    "  another note\n[FmMain]\nCaption=Farovia\n")
+                      .toUtf8()
+        << QStringLiteral("Const") << QStringLiteral("Error") << QStringLiteral("錯誤")
+        << kBom + QString::fromUtf8("[Const]\nnote from the translator\nError=錯誤\n"
+                                    "  another note\n[FmMain]\nCaption=Farovia\n")
+                      .toUtf8();
+    QTest::newRow("duplicate keys with comments: the later one is set")
+        << kBom + QByteArray("[System]\n; before the change\nLanguage=EN\n"
+                             "# chosen in the menu\nlanguage = ZH_TW\nCountry=TW\n")
+        << system << language << QStringLiteral("EN")
+        << kBom + QByteArray("[System]\n; before the change\nLanguage=EN\n"
+                             "# chosen in the menu\nlanguage = EN\nCountry=TW\n");
+    QTest::newRow("duplicate sections: a new key goes to the later one")
+        << kBom + QByteArray("[TW]\nCurrency=TWD\n; Hong Kong\n[HK]\nCurrency=HKD\n"
+                             "[tw]\nDecimal=0\n\n; end\n")
+        << QStringLiteral("TW") << QStringLiteral("IsIT") << QStringLiteral("1")
+        << kBom + QByteArray("[TW]\nCurrency=TWD\n; Hong Kong\n[HK]\nCurrency=HKD\n"
+                             "[tw]\nDecimal=0\nIsIT=1\n\n; end\n");
+    QTest::newRow("lone CR inside a header stays one CR")
+        << kBom + QByteArray("[System]\r\nLanguage=EN\r\n[Coun\rtry]\r\nTW=Taiwan\r\n") << system
+        << language << zhTw
+        << kBom + QByteArray("[System]\r\nLanguage=ZH_TW\r\n[Coun\rtry]\r\nTW=Taiwan\r\n");
+    QTest::newRow("byte-order mark kept")
+        << kBom + QByteArray("[System]\nLanguage=EN\n") << system << language << zhTw
+        << kBom + QByteArray("[System]\nLanguage=ZH_TW\n");
+    QTest::newRow("no byte-order mark: one is added")
+        << QByteArray("[System]\nLanguage=EN\n") << system << language << zhTw
+        << kBom + QByteArray("[System]\nLanguage=ZH_TW\n");
+    QTest::newRow("CR LF: an added key ends the same way")
+        << kBom + QByteArray("[System]\r\nLanguage=EN\r\n\r\n[Country]\r\nTW=Taiwan\r\n") << system
+        << QStringLiteral("Country") << QStringLiteral("TW")
+        << kBom + QByteArray("[System]\r\nLanguage=EN\r\nCountry=TW\r\n\r\n[Country]\r\n"
+                             "TW=Taiwan\r\n");
+    QTest::newRow("LF, no line end at the end: a new section")
+        << kBom + QByteArray("[System]\nLanguage=EN") << QStringLiteral("Country")
+        << QStringLiteral("TW") << QStringLiteral("Taiwan")
+        << kBom + QByteArray("[System]\nLanguage=EN\n\n[Country]\nTW=Taiwan");
+    QTest::newRow("empty file") << QByteArray() << system << language << zhTw
+                                << kBom + QByteArray("[System]\nLanguage=ZH_TW\n");
+    QTest::newRow("blanks around = stay, the old value goes")
+        << kBom + QByteArray("[System]\n  Country =\tTW  \n") << system << QStringLiteral("country")
+        << QStringLiteral("HK") << kBom + QByteArray("[System]\n  Country =\tHK\n");
+    QTest::newRow("NUL byte kept")
+        << kBom + QByteArray("[After]\nKey=\0still\nOther=1\n", 27) << QStringLiteral("After")
+        << QStringLiteral("Other") << QStringLiteral("2")
+        << kBom + QByteArray("[After]\nKey=\0still\nOther=2\n", 27);
+    QTest::newRow("line break in the value")
+        << kBom + QByteArray("[Const]\nError=Error\n") << QStringLiteral("Const")
+        << QStringLiteral("VoidOK") << QStringLiteral("Voided.\r\nDone.\n")
+        << kBom + QByteArray("[Const]\nError=Error\nVoidOK=Voided.#13#10Done.#13#10\n");
+    QTest::newRow("UTF-16 saved by Notepad: written as UTF-8")
+        << Utf16LeWithMark(
+               QStringLiteral("[Country]\r\nTW=Taiwan 台灣\r\n[System]\r\nLanguage=EN\r\n"))
+        << system << language << zhTw
+        << kBom + QStringLiteral("[Country]\r\nTW=Taiwan 台灣\r\n[System]\r\nLanguage=ZH_TW\r\n")
+                      .toUtf8();
+}
+
+void TestIniFile::writeChangesOnlyTheKeysLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    TestFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("vardex.ini"));
+    folder.WriteBytes(QStringLiteral("vardex.ini"), before);
+    {
+        IniFile ini(path);
+        QVERIFY(ini.Write(section, key, value));
+        QCOMPARE(ini.Update(), !after.isEmpty());
+        QCOMPARE(ini.SaveError().isEmpty(), !after.isEmpty());
+    }
+    QCOMPARE(FileBytes(path), after.isEmpty() ? before : after);
+    if (!after.isEmpty()) {
+        // Saved again, unchanged: nothing grows from save to save.
+        IniFile again(path);
+        QVERIFY(again.Write(section, key, value));
+        QVERIFY(again.Update());
+        QCOMPARE(FileBytes(path), after);
+    }
+    QCOMPARE(IniRoundTripFault(before, section, key, value), QString());
+}
+
+void TestIniFile::unreadableFileIsNotWrittenOver() {
+    TestFolder folder;
+    // A folder where the file should be: it exists, but cannot be read as a file.
+    QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("vardex.ini")));
+    IniFile ini(folder.FilePath(QStringLiteral("vardex.ini")));
+    QVERIFY(ini.Write(QStringLiteral("System"), QStringLiteral("Country"), QStringLiteral("TW")));
+    QVERIFY(!ini.Update());
+    QVERIFY2(ini.SaveError().contains(QStringLiteral("could not be read")),
+             qPrintable(ini.SaveError()));
+    QVERIFY(QFileInfo(folder.FilePath(QStringLiteral("vardex.ini"))).isDir());
+}
+
+void TestIniFile::namesTheFileCannotHoldAreRefused_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no section") << QString() << QStringLiteral("Country");
+    QTest::newRow("no key") << QStringLiteral("System") << QString();
+    QTest::newRow("] in the section") << QStringLiteral("Sys]tem") << QStringLiteral("Country");
+    QTest::newRow("line break in the section") << QStringLiteral("Sys\ntem") << QStringLiteral("A");
+    QTest::newRow("blank around the section") << QStringLiteral(" System") << QStringLiteral("A");
+    QTest::newRow("= in the key") << QStringLiteral("System") << QStringLiteral("Coun=try");
+    QTest::newRow("CR in the key") << QStringLiteral("System") << QStringLiteral("Coun\rtry");
+    QTest::newRow("NUL in the key") << QStringLiteral("System") << QStringLiteral("A") + QChar(0);
+    QTest::newRow("comment key") << QStringLiteral("System") << QStringLiteral(";Country");
+    QTest::newRow("header key") << QStringLiteral("System") << QStringLiteral("[Country");
+    QTest::newRow("blank after the key") << QStringLiteral("System") << QStringLiteral("Country ");
+}
+
+void TestIniFile::namesTheFileCannotHoldAreRefused() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QByteArray bytes = kBom + QByteArray("[System]\nCountry=TW\n");
+    IniFile ini = IniFile::FromBytes(bytes);
+    QVERIFY(!ini.Write(section, key, QStringLiteral("HK")));
+    QCOMPARE(ini.Contents().value_or(QByteArray()), bytes);
+    QCOMPARE(IniRoundTripFault(bytes, section, key, QStringLiteral("HK")), QString());
+}
+
+// "Write INI" erases a window's section and writes it anew: it stays where it was, and the notes
+// before the next section stay with that section.
+void TestIniFile::erasedSectionIsWrittenAgainInItsPlace() {
+    const QByteArray bytes =
+        kBom + QByteArray("; Farovia captions\n[FmMain]\nCaption=Old\n; a stale note\nAtnLog=Log\n"
+                          "\n; messages\n[Const]\nError=Error\n[fmmain]\nBtnVoid=Void\n");
+    IniFile ini = IniFile::FromBytes(bytes);
+    ini.EraseSection(QStringLiteral("FmMain"));
+    QCOMPARE(ini.Keys(QStringLiteral("FmMain")), QStringList());
+    QCOMPARE(ini.Sections(), QStringList{QStringLiteral("Const")});
+    QCOMPARE(ini.Contents().value_or(QByteArray()),
+             kBom + QByteArray("; Farovia captions\n\n; messages\n[Const]\nError=Error\n"));
+    QVERIFY(ini.Write(QStringLiteral("FmMain"), QStringLiteral("Caption"), QStringLiteral("New")));
+    QVERIFY(ini.Write(QStringLiteral("FmMain"), QStringLiteral("BtnVoid"), QStringLiteral("作廢")));
+    QCOMPARE(ini.Contents().value_or(QByteArray()),
+             kBom + QString::fromUtf8("; Farovia captions\n[FmMain]\nCaption=New\nBtnVoid=作廢\n"
+                                      "\n; messages\n[Const]\nError=Error\n")
+                        .toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

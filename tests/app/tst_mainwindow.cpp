@@ -130,6 +130,7 @@ class TestMainWindow : public QObject {
     void sigtermDuringPagedEntryWaitsForItsEnd();
     void startUpLoadWaitsForRunningEntry();
     void menusCarryTheirCodes();
+    void settingsThatCannotBeStoredAreTold();
 };
 
 void TestMainWindow::startUpBuildsMenusFromSettings() {
@@ -530,6 +531,42 @@ void TestMainWindow::menusCarryTheirCodes() {
     desk.Action(QStringLiteral("AtnLangZH_TW"))->trigger();
     QCOMPARE(Ticked(main.MnLanguage->actions()), QStringList{QStringLiteral("AtnLangZH_TW")});
     QCOMPARE(main.CurrentLanguage(), QStringLiteral("ZH_TW"));
+}
+
+// A settings file in a legacy code page (here Big5, "台灣" in the country list) is never written
+// back: the language holds for the session, the country stays, and the agent is told that the
+// choice was not stored and why.
+void TestMainWindow::settingsThatCannotBeStoredAreTold() {
+    MainDesk desk{QString()};
+    const QByteArray big5("[System]\nLanguage=EN\nCountry=TW\n"
+                          "[Country]\nTW=Taiwan \xA5\x78\xC6\x57\nHK=Hong Kong\n"
+                          "[Language]\nEN=English\nZH_TW=Chinese\n"
+                          "[TW]\nCurrency=TWD\n[HK]\nCurrency=HKD\nDecimal=2\n");
+    desk.folder.WriteBytes(QStringLiteral("vardex.ini"), big5);
+    const QString path = desk.folder.FilePath(QStringLiteral("vardex.ini"));
+    TFmMain& main = desk.Start();
+
+    desk.Action(QStringLiteral("AtnLangZH_TW"))->trigger();
+    QCOMPARE(main.CurrentLanguage(), QStringLiteral("ZH_TW"));
+    QCOMPARE(main.BtnVoid->text(), QStringLiteral("作廢"));
+    // The country profile is read from the file: the country stays as it was.
+    desk.Action(QStringLiteral("AtnCountryHK"))->trigger();
+    QCOMPARE(main.Profile().CountryCurrency, QStringLiteral("TWD"));
+    QCOMPARE(Ticked(main.MnCountry->actions()), QStringList{QStringLiteral("AtnCountryTW")});
+
+    const QStringList errors = desk.prompts.Texts(QStringLiteral("Error"));
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("The language is changed until Farovia closes")),
+             qPrintable(errors[0]));
+    QVERIFY2(errors[1].startsWith(QStringLiteral("The country could not be stored")),
+             qPrintable(errors[1]));
+    for (const QString& text : errors) {
+        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("UTF-8")), qPrintable(text));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), big5);
+    QVERIFY(desk.LogLines().constLast().contains(path));
 }
 
 QTEST_MAIN(TestMainWindow)

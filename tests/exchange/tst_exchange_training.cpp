@@ -11,6 +11,7 @@
 #include "exchange/uExchangeConfirm.h"
 #include "exchange/uExchangeConfirmR.h"
 #include "exchange/uRefundEMD.h"
+#include "host/CardMask.h"
 #include "host/ScreenText.h"
 
 #include <QCheckBox>
@@ -836,6 +837,9 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     for (const QString& ticket : tickets)
         expected << QStringLiteral("*TE/") + ticket;
     expected << QStringLiteral("*TE/") + x.ticket;
+    // The log holds the card numbers of the forms of payment masked.
+    for (QString& entry : expected)
+        entry = MaskCardNumbers(entry);
     QCOMPARE(FromTheExchangeScreen(w.LoggedEntries(), x.ticket), expected);
 
     QCOMPARE(viewTicket, x.ticket);

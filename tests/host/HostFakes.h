@@ -12,7 +12,8 @@
 #include <utility>
 
 // The window side of a conversation, recorded: log lines, status texts, busy changes and
-// sign-in boxes, plus one trace of all of them in the order they happened.
+// sign-in boxes, plus one trace of all of them in the order they happened; the agent's cancel
+// comes from a script.
 class RecordingUi final : public HostUi {
   public:
     void LogLine(const QString& text) override {
@@ -40,6 +41,8 @@ class RecordingUi final : public HostUi {
         ++signInBoxes;
         trace.append(QStringLiteral("sign-in box"));
     }
+    // The agent's cancel, as `cancelWhen` decides it at each question.
+    bool CancelRequested() const override { return cancelWhen && cancelWhen(); }
 
     // The busy changes with repeated equal changes folded: hiding an already hidden
     // animation is no change the agent can see.
@@ -59,7 +62,8 @@ class RecordingUi final : public HostUi {
     bool busy = false;
     int eventTurns = 0;
     int signInBoxes = 0;
-    std::function<void()> onEvents; // runs once, at the next turn of the event loop
+    std::function<void()> onEvents;   // runs once, at the next turn of the event loop
+    std::function<bool()> cancelWhen; // the agent has cancelled the running entry
 };
 
 // A terminal that answers each submitted entry (MD included) with the next page of a list.

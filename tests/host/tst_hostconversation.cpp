@@ -2,6 +2,7 @@
 
 #include "host/HostConversation.h"
 #include "host/PnrQuery.h"
+#include "host/ReplayHost.h"
 #include "host/ScreenText.h"
 
 #include <QTest>
@@ -64,6 +65,21 @@ Pages LongListing(int pageCount, QStringList* distinctLines) {
     return pages;
 }
 
+// Pages of two lines each, all different; every page but the last asks for another.
+Pages DistinctPages(int pageCount) {
+    Pages pages;
+    for (int p = 1; p <= pageCount; ++p) {
+        QStringList page{QStringLiteral("PAGE %1 LINE 1").arg(p),
+                         QStringLiteral("PAGE %1 LINE 2").arg(p)};
+        if (p < pageCount)
+            page.append(kCont);
+        pages.append(page);
+    }
+    return pages;
+}
+
+const QString kCancelled = QStringLiteral("錯誤> Cancelled by the agent");
+
 } // namespace
 
 class TestHostConversation : public QObject {
@@ -85,6 +101,13 @@ class TestHostConversation : public QObject {
     void entryDuringEntryIsRefused();
     void veryLongLine();
     void thousandPages();
+    void repeatedPageStopsPaging_data();
+    void repeatedPageStopsPaging();
+    void pageCap_data();
+    void pageCap();
+    void cancel_data();
+    void cancel();
+    void endTransactionStopsWhenCancelled();
     void busyExactlyDuringEntry();
     void statusShowsEntryOnly();
     void entriesAreWrapped();
@@ -339,6 +362,170 @@ void TestHostConversation::thousandPages() {
     QCOMPARE(rig.host->sent.count(S("MD")), 999);
     QCOMPARE(rig.ui.log.size(), 1 + 1000 * 20 + 999 * 2);
     QVERIFY(rig.host->next == pages.size());
+}
+
+// A host that answers "MD" with a page it has already sent adds nothing with it (every line of
+// the page is known) and would be asked for "MD" for ever: the paging stops there, the log says
+// why, and the lines collected are returned. A page that is new as a whole is followed, even
+// when it brings no new line.
+void TestHostConversation::repeatedPageStopsPaging_data() {
+    QTest::addColumn<Pages>("pages");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("pagesRead");
+    QTest::addColumn<QString>("stop"); // the log's last line, empty for an ordinary end
+
+    const QString A = S("A"), B = S("B"), C = S("C"), D = S("D");
+    const QStringList ab{A, B, kCont};
+    const QStringList cd{C, D, kCont};
+    QTest::newRow("the same page again and again")
+        << Pages{ab, ab, ab, ab, ab, ab} << QStringList{A, B} << 2
+        << S("錯誤> Paging stopped: page 2 repeats page 1");
+    QTest::newRow("two pages in turn") << Pages{ab, cd, ab, cd, ab, cd} << QStringList{A, B, C, D}
+                                       << 3 << S("錯誤> Paging stopped: page 3 repeats page 1");
+    QTest::newRow("the continuation line alone, again and again")
+        << Pages{{kCont}, {kCont}, {kCont}} << QStringList() << 2
+        << S("錯誤> Paging stopped: page 2 repeats page 1");
+    QTest::newRow("repeat after new pages")
+        << Pages{ab, cd, {B, C, D, S("E"), kCont}, cd, {S("F")}} << QStringList{A, B, C, D, S("E")}
+        << 4 << S("錯誤> Paging stopped: page 4 repeats page 2");
+    QTest::newRow("the same page once more, as the last page")
+        << Pages{ab, {A, B}} << QStringList{A, B} << 2 << QString();
+    QTest::newRow("a page of known lines that is new as a whole")
+        << Pages{{A, B, C, kCont}, {B, C, kCont}, {C, D}} << QStringList{A, B, C, D} << 3
+        << QString();
+    QTest::newRow("pages that differ in letter case only")
+        << Pages{{S("tkt a"), kCont}, {S("TKT A"), kCont}, {S("tkt b")}}
+        << QStringList{S("tkt a"), S("tkt b")} << 3 << QString();
+}
+
+void TestHostConversation::repeatedPageStopsPaging() {
+    QFETCH(Pages, pages);
+    QFETCH(QStringList, expected);
+    QFETCH(int, pagesRead);
+    QFETCH(QString, stop);
+
+    Rig rig(pages);
+    QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), Joined(expected));
+
+    QStringList sent{S("*HTE")};
+    while (sent.size() < pagesRead)
+        sent.append(S("MD"));
+    QCOMPARE(rig.host->sent, sent);
+    QStringList log = LogOfPages(S("*HTE"), pages, pagesRead);
+    if (!stop.isEmpty())
+        log.append(stop);
+    QCOMPARE(rig.ui.log, log);
+    QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));
+
+    // The log, saved and replayed, asks the same entries and gives the same answer.
+    RecordingUi replayUi;
+    HostConversation replayed(replayUi);
+    auto replay = std::make_unique<ReplayHost>(rig.ui.log);
+    ReplayHost* replayHost = replay.get();
+    replayed.SetHost(std::move(replay));
+    QCOMPARE(replayed.HostEntry(S("*HTE"), true), Joined(expected));
+    QCOMPARE(replayHost->Mismatch(), QString());
+    QVERIFY(replayHost->AtEnd());
+    QCOMPARE(replayUi.log, rig.ui.log);
+}
+
+// Real pages are followed however many there are; only a host still sending new pages at the
+// safety cap is stopped there, without asking for the page beyond it.
+void TestHostConversation::pageCap_data() {
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("pagesRead");
+    QTest::addColumn<bool>("capped");
+
+    const int cap = HostConversation::kMaxPages;
+    QTest::newRow("three hundred pages") << 300 << 300 << false;
+    QTest::newRow("exactly the cap") << cap << cap << false;
+    QTest::newRow("one page more than the cap") << cap + 1 << cap << true;
+    QTest::newRow("far beyond the cap") << cap + 500 << cap << true;
+}
+
+void TestHostConversation::pageCap() {
+    QFETCH(int, pageCount);
+    QFETCH(int, pagesRead);
+    QFETCH(bool, capped);
+
+    const Pages pages = DistinctPages(pageCount);
+    Rig rig(pages);
+    const QStringList lines = ResponseLines(rig.conversation.HostEntry(S("*HTE"), true));
+
+    QCOMPARE(lines.size(), 2 * pagesRead);
+    QCOMPARE(lines.first(), S("PAGE 1 LINE 1"));
+    QCOMPARE(lines.last(), S("PAGE %1 LINE 2").arg(pagesRead));
+    QCOMPARE(rig.host->sent.size(), pagesRead);
+    QCOMPARE(rig.host->sent.count(S("MD")), pagesRead - 1);
+    QCOMPARE(rig.host->next, qsizetype(pagesRead));
+    QStringList log = LogOfPages(S("*HTE"), pages, pagesRead);
+    if (capped)
+        log.append(S("錯誤> Paging stopped after %1 pages").arg(HostConversation::kMaxPages));
+    QCOMPARE(rig.ui.log.size(), log.size());
+    QCOMPARE(rig.ui.log.mid(log.size() - 5), log.mid(log.size() - 5));
+    QCOMPARE(rig.ui.log, log);
+}
+
+// The agent cancels the running entry: it ends like a failure, logged, with what was collected
+// before. The cancel takes effect before the entry is sent and before each further page is asked
+// for; a page the host has answered is read whole, and an answer without further pages is kept.
+void TestHostConversation::cancel_data() {
+    QTest::addColumn<int>("turn"); // the turn of the event loop during which the agent cancels
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("log");
+
+    const QString e = S(">*HTE");
+    const QStringList all{S("L1"), S("L2A"), S("L2B"), S("L3"), S("L4")};
+    const QStringList allSent{S("*HTE"), S("MD"), S("MD"), S("MD")};
+    const QStringList allLog{e,     S("L1"),  kCont,   S(">MD"), S("L2A"), S("L2B"),
+                             kCont, S(">MD"), S("L3"), kCont,    S(">MD"), S("L4")};
+    QTest::newRow("before the entry is sent")
+        << 1 << QStringList() << QStringList() << QStringList{e, kCancelled};
+    QTest::newRow("during the first page") << 2 << QStringList{S("L1")} << QStringList{S("*HTE")}
+                                           << QStringList{e, S("L1"), kCont, kCancelled};
+    const QStringList twoPages{e, S("L1"), kCont, S(">MD"), S("L2A"), S("L2B"), kCont, kCancelled};
+    QTest::newRow("while the host answers the first MD")
+        << 3 << QStringList{S("L1"), S("L2A"), S("L2B")} << QStringList{S("*HTE"), S("MD")}
+        << twoPages;
+    QTest::newRow("inside the second page, which is read whole")
+        << 4 << QStringList{S("L1"), S("L2A"), S("L2B")} << QStringList{S("*HTE"), S("MD")}
+        << twoPages;
+    QTest::newRow("on the third page")
+        << 7 << QStringList{S("L1"), S("L2A"), S("L2B"), S("L3")}
+        << QStringList{S("*HTE"), S("MD"), S("MD")}
+        << QStringList{e,     S("L1"),  kCont,   S(">MD"), S("L2A"),  S("L2B"),
+                       kCont, S(">MD"), S("L3"), kCont,    kCancelled};
+    QTest::newRow("while the host answers the last MD") << 8 << all << allSent << allLog;
+    QTest::newRow("never") << 100 << all << allSent << allLog;
+}
+
+void TestHostConversation::cancel() {
+    QFETCH(int, turn);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, log);
+
+    Rig rig(Pages{{S("L1"), kCont}, {S("L2A"), S("L2B"), kCont}, {S("L3"), kCont}, {S("L4")}});
+    rig.ui.cancelWhen = [&rig, turn] { return rig.ui.eventTurns >= turn; };
+    QCOMPARE(rig.conversation.HostEntry(S("*HTE"), true), Joined(expected));
+    QCOMPARE(rig.host->sent, sent);
+    QCOMPARE(rig.ui.log, log);
+    QCOMPARE(rig.ui.BusyStates(), (QList<bool>{true, false}));
+    QVERIFY(!rig.conversation.InEntry());
+}
+
+// "ER" is tried again after a refusal, but not after the agent has cancelled it.
+void TestHostConversation::endTransactionStopsWhenCancelled() {
+    const QStringList refused{S("<SOM/>ER"), S("CHECK SEGMENT CONTINUITY")};
+    const QStringList refusedPaged = refused + QStringList{kCont};
+    Rig rig(Pages{refused, refusedPaged, {S("MORE")}, {S("ABC123/")}});
+    // The first attempt runs whole; the agent cancels the second before its next page.
+    rig.ui.cancelWhen = [&rig] { return rig.host->sent.size() == 2 && rig.ui.log.size() >= 5; };
+    QCOMPARE(rig.conversation.EndTransaction(), Joined(refused));
+    QCOMPARE(rig.host->sent, (QStringList{S("ER"), S("ER")}));
+    QCOMPARE(rig.ui.log, (QStringList{S(">ER"), refused[0], refused[1], S(">ER"), refused[0],
+                                      refused[1], kCont, kCancelled}));
 }
 
 void TestHostConversation::busyExactlyDuringEntry() {

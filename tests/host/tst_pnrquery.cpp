@@ -61,6 +61,8 @@ class TestPnrQuery : public QObject {
     void xmlChildText_data();
     void xmlChildText();
     void xmlChildTextOfOddNodes();
+    void deepNestingIsReadWithoutRecursion_data();
+    void deepNestingIsReadWithoutRecursion();
 };
 
 void TestPnrQuery::readCurrentPnr_data() {
@@ -125,6 +127,42 @@ void TestPnrQuery::readCurrentPnr_data() {
              "    </AirSeg>\n  </PNRBFRetrieve>\n</AgencyPNRBFDisplay_7_8>\n")
         << O::Found << loc << false;
 
+    QTest::newRow("segment nested in a segment")
+        << Response(RecLoc("K7YT2M") + S("<AirSeg><AirSeg><Status>HS</Status></AirSeg></AirSeg>"))
+        << O::Found << loc << true;
+    QTest::newRow("outer segment's first status is its inner segment's")
+        << Response(RecLoc("K7YT2M") +
+                    S("<AirSeg><AirSeg><Status>HK</Status></AirSeg><Status>HS</Status></AirSeg>"))
+        << O::Found << loc << false;
+    QTest::newRow("status text takes what is nested in it")
+        << Response(RecLoc("K7YT2M") +
+                    S("<AirSeg><Status>H<AirSeg><Status>K</Status></AirSeg>S</Status></AirSeg>"))
+        << O::Found << loc << false;
+    QTest::newRow("prefixed names are other names")
+        << Response(RecLoc("K7YT2M") + S("<AirSeg><x:Status>HS</x:Status></AirSeg>"
+                                         "<x:AirSeg><Status>FF</Status></x:AirSeg>"))
+        << O::Found << loc << false;
+    QTest::newRow("record locator around a comment")
+        << Response(S("<GenPNRInfo><RecLoc>K7Y<!-- x -->T2M</RecLoc></GenPNRInfo>")) << O::Found
+        << loc << false;
+    QTest::newRow("record locator in a CDATA section")
+        << Response(S("<GenPNRInfo><RecLoc><![CDATA[K7YT2M]]></RecLoc></GenPNRInfo>")) << O::Found
+        << loc << false;
+    QTest::newRow("record locator of escaped characters")
+        << Response(S("<GenPNRInfo><RecLoc>&#75;7YT2M</RecLoc></GenPNRInfo>")) << O::Found << loc
+        << false;
+    QTest::newRow("second GenPNRInfo not read")
+        << Response(S("<GenPNRInfo/><GenPNRInfo><RecLoc>K7YT2M</RecLoc></GenPNRInfo>"))
+        << O::Unreadable << QString() << false;
+    QTest::newRow("first of two PNR elements")
+        << S("<AgencyPNRBFDisplay_7_8><PNRBFRetrieve>") + RecLoc("K7YT2M") +
+               S("</PNRBFRetrieve><PNRBFRetrieve>") + RecLoc("Z9Z9Z9") + Segments({"HS"}) +
+               S("</PNRBFRetrieve></AgencyPNRBFDisplay_7_8>")
+        << O::Found << loc << false;
+
+    QTest::newRow("blank record locator")
+        << Response(S("<GenPNRInfo><RecLoc> \n\t </RecLoc></GenPNRInfo>")) << O::NoRecordLocator
+        << QString() << false;
     QTest::newRow("empty record locator")
         << Response(RecLoc("") + Segments({"HS"})) << O::NoRecordLocator << QString() << false;
     QTest::newRow("empty record locator element")
@@ -150,6 +188,10 @@ void TestPnrQuery::readCurrentPnr_data() {
     QTest::newRow("other root") << S("<PNRBFDisplay><PNRBFRetrieve>") + RecLoc("K7YT2M") +
                                        S("</PNRBFRetrieve></PNRBFDisplay>")
                                 << O::NoPnr << QString() << false;
+    QTest::newRow("text after the root")
+        << Response(RecLoc("K7YT2M")) + S("x") << O::NoPnr << QString() << false;
+    QTest::newRow("two roots") << Response(RecLoc("K7YT2M")).repeated(2) << O::NoPnr << QString()
+                               << false;
     QTest::newRow("PNR element not below the root")
         << S("<AgencyPNRBFDisplay_7_8><Wrap><PNRBFRetrieve>") + RecLoc("K7YT2M") +
                S("</PNRBFRetrieve></Wrap></AgencyPNRBFDisplay_7_8>")
@@ -202,6 +244,53 @@ void TestPnrQuery::xmlChildTextOfOddNodes() {
     QCOMPARE(XmlChildText(QDomNode(), S("T")), QString());
     QCOMPARE(XmlChildText(doc.documentElement().firstChild(), S("T")), QString()); // a text node
     QCOMPARE(XmlChildText(doc, S("T")), S("x")); // the document holds the root and below
+}
+
+// A response nested tens of thousands of elements deep must neither exhaust the stack nor take
+// time that grows with the square of its length; what it says is read as from any other.
+void TestPnrQuery::deepNestingIsReadWithoutRecursion_data() {
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<CurrentPnr::Outcome>("outcome");
+    QTest::addColumn<QString>("recordLocator");
+    QTest::addColumn<bool>("estimateOnly");
+
+    using O = CurrentPnr::Outcome;
+    constexpr int kDepth = 50000;
+    const auto nested = [](const char* tag, const QString& inside) -> QString {
+        return S("<%1>").arg(S(tag)).repeated(kDepth) + inside +
+               S("</%1>").arg(S(tag)).repeated(kDepth);
+    };
+    const QString loc = S("K7YT2M");
+
+    QTest::newRow("segments nested, HS at the bottom")
+        << Response(RecLoc("K7YT2M") + nested("AirSeg", S("<Status>HS</Status>"))) << O::Found
+        << loc << true;
+    QTest::newRow("segments nested, HK at the bottom")
+        << Response(RecLoc("K7YT2M") + nested("AirSeg", S("<Status>HK</Status>"))) << O::Found
+        << loc << false;
+    QTest::newRow("segments nested, no status")
+        << Response(RecLoc("K7YT2M") + nested("AirSeg", QString())) << O::Found << loc << false;
+    QTest::newRow("a segment under other elements")
+        << Response(RecLoc("K7YT2M") + nested("Group", Segments({"HK", "FF"}))) << O::Found << loc
+        << true;
+    QTest::newRow("record locator text deep inside")
+        << Response(S("<GenPNRInfo><RecLoc>") + nested("Part", S("K7YT2M")) +
+                    S("</RecLoc></GenPNRInfo>"))
+        << O::Found << loc << false;
+    QTest::newRow("statuses nested in statuses")
+        << Response(RecLoc("K7YT2M") + S("<AirSeg>") + nested("Status", S("F")) + S("</AirSeg>"))
+        << O::Found << loc << true;
+    QTest::newRow("never closed") << (S("<AgencyPNRBFDisplay_7_8><PNRBFRetrieve>") +
+                                      RecLoc("K7YT2M") + S("<AirSeg>").repeated(kDepth))
+                                  << O::NoPnr << QString() << false;
+    QTest::newRow("deep before the PNR element")
+        << S("<AgencyPNRBFDisplay_7_8>") + nested("Wrap", QString()) + S("<PNRBFRetrieve>") +
+               RecLoc("K7YT2M") + Segments({"HS"}) + S("</PNRBFRetrieve></AgencyPNRBFDisplay_7_8>")
+        << O::Found << loc << true;
+}
+
+void TestPnrQuery::deepNestingIsReadWithoutRecursion() {
+    readCurrentPnr();
 }
 
 QTEST_GUILESS_MAIN(TestPnrQuery)

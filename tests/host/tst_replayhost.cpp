@@ -94,6 +94,11 @@ class TestReplayHost : public QObject {
     void savedLogFileReplays();
     void missingLogFile();
     void emptyTranscript();
+    void laterErrorsNameTheirOwnCall();
+    void cutOffTranscriptWarns_data();
+    void cutOffTranscriptWarns();
+    void cardNumbersComparedMasked_data();
+    void cardNumbersComparedMasked();
 };
 
 void TestReplayHost::playsEntriesAndPages() {
@@ -276,6 +281,88 @@ void TestReplayHost::emptyTranscript() {
     QCOMPARE(r.conversation.HostEntry(S("*R"), true), QString());
     QVERIFY(!r.host->Mismatch().isEmpty());
     QCOMPARE(r.host->SentEntries(), QStringList{S("*R")});
+}
+
+// After the first mismatch the replay stays stopped, but each later call's error names what
+// that call sent: the log reads as what happened, not as one message over and over.
+void TestReplayHost::laterErrorsNameTheirOwnCall() {
+    Replay r({S(">*R"), S("1.1DOE/JOHN"), S(">*HTE"), S("TKT 1")});
+    r.conversation.HostEntry(S("*HTE"), true);
+    const QString first = r.host->Mismatch();
+    r.conversation.HostEntry(S("*R"), true);
+    const QString second = r.ui.log.last();
+    r.conversation.StructuredQuery(kCurrentPnrRequest);
+    const QString third = r.ui.log.last();
+
+    QCOMPARE(r.host->Mismatch(), first);
+    QVERIFY2(second.startsWith(S("錯誤> ")), qPrintable(second));
+    QVERIFY2(second.contains(S("\"*R\"")), qPrintable(second));
+    QVERIFY2(!second.contains(first), qPrintable(second));
+    QVERIFY2(third.contains(S("structured query")), qPrintable(third));
+    QVERIFY2(third != second && !third.contains(first), qPrintable(third));
+}
+
+void TestReplayHost::cutOffTranscriptWarns_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("warning"); // a piece of it; empty: no warning
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("whole") << QByteArray(">*R\r\n1.1DOE/JOHN\r\n") << QString()
+                           << QStringList{S("*R")};
+    QTest::newRow("empty") << QByteArray() << QString() << QStringList();
+    QTest::newRow("last line unfinished")
+        << QByteArray(">*R\r\n1.1DOE/JOHN\r\n>*HTE\r\nTKT 01612") << S("middle of a line")
+        << QStringList{S("*R"), S("*HTE")};
+    QTest::newRow("cut in a line break")
+        << QByteArray(">*R\r\n1.1DOE/JOHN\r") << S("middle of a line") << QStringList{S("*R")};
+    QTest::newRow("query without its answer")
+        << QByteArray(">*R\r\n1.1DOE/JOHN\r\n>Request\r\n<AgencyPNRBFDisplay_7_8>\r\n")
+        << S("structured query") << QStringList{S("*R"), S("Request")};
+}
+
+// A transcript cut off (a copy interrupted, a full disk) still plays what it holds, but says so.
+void TestReplayHost::cutOffTranscriptWarns() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, warning);
+    QFETCH(QStringList, entries);
+    TestFolder folder;
+    folder.WriteBytes(S("replay.log"), bytes);
+    const auto host = ReplayHost::FromFile(folder.FilePath(S("replay.log")));
+    QCOMPARE(host->Remaining(), entries);
+    if (warning.isEmpty())
+        QCOMPARE(host->Warning(), QString());
+    else
+        QVERIFY2(host->Warning().contains(warning), qPrintable(host->Warning()));
+}
+
+void TestReplayHost::cardNumbersComparedMasked_data() {
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("saved log, masked")
+        << S("F-CCVI411111XXXXXX1111/D1226") << S("F-CCVI4111111111111111/D1226") << true;
+    QTest::newRow("written in full")
+        << S("F-CCVI4111111111111111/D1226") << S("F-CCVI4111111111111111/D1226") << true;
+    QTest::newRow("another card") << S("F-CCVI411111XXXXXX1111/D1226")
+                                  << S("F-CCMC5555555555554444/D1226") << false;
+    QTest::newRow("another expiry")
+        << S("F-CCVI411111XXXXXX1111/D1226") << S("F-CCVI4111111111111111/D1227") << false;
+    // Not a card where it stands: compared digit for digit.
+    QTest::newRow("ticket number") << S("*TE/1602401384757") << S("*TE/1602401384757") << true;
+    QTest::newRow("ticket shaped like a mask")
+        << S("*TE/160240XXX4757") << S("*TE/1602401384757") << false;
+}
+
+// A saved log holds card numbers masked: the program's entries are masked the same way before
+// they are compared, so the log replays; and the error names the card masked too.
+void TestReplayHost::cardNumbersComparedMasked() {
+    QFETCH(QString, recorded);
+    QFETCH(QString, sent);
+    QFETCH(bool, matches);
+    Replay r({QLatin1Char('>') + recorded, S("OK")});
+    QCOMPARE(r.conversation.HostEntry(sent, true), matches ? S("OK\r\n") : QString());
+    QCOMPARE(r.host->Mismatch().isEmpty(), matches);
+    QVERIFY2(!r.host->Mismatch().contains(S("4111111111111111")), qPrintable(r.host->Mismatch()));
+    QCOMPARE(r.host->SentEntries(), QStringList{sent});
 }
 
 QTEST_GUILESS_MAIN(TestReplayHost)

@@ -137,6 +137,16 @@ void TestScreenText::breakTags_data() {
         << QStringLiteral("<a>\r\n<b/>") << QStringLiteral("<a>\r\n<b/>");
     QTest::newRow("open before close is no pair") << QStringLiteral("<>") << QStringLiteral("<>");
     QTest::newRow("empty") << QString() << QString();
+    // A large answer (1.2 MB, a pair at nearly every tag) is broken as a small one.
+    const QString segment = QStringLiteral("<AirSeg><Status>HK</Status><Dt>20250812</Dt></AirSeg>");
+    const QString brokenSegment =
+        QStringLiteral("<AirSeg>\r\n<Status>HK</Status>\r\n<Dt>20250812</Dt>\r\n</AirSeg>");
+    const qsizetype count = 1200000 / segment.size();
+    QTest::newRow("large answer")
+        << QStringLiteral("<R>") + segment.repeated(count) + QStringLiteral("</R>")
+        << QStringLiteral("<R>\r\n") +
+               QStringList(count, brokenSegment).join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n</R>");
 }
 
 void TestScreenText::breakTags() {

@@ -2,21 +2,33 @@
 
 #include <QObject>
 
+class QAbstractButton;
 class QWidget;
 
 // The busy state of the host conversation: while any entry runs, the busy animation shows and
 // the agent's clicks and keys are held back, so that no second flow starts in the middle of an
 // entry's pages. Entries may nest (an entry started from a timer while another runs): the
 // state counts them and lifts only when the outermost has ended.
+//
+// Two inputs get through while busy, both to stop the running entry: Escape (from any window of
+// the program) and a click on the Cancel button beside the animation. They raise a request the
+// conversation reads between the host's lines; it lasts until the busy state lifts, and a new
+// busy state starts without one.
 class BusyIndicator : public QObject {
     Q_OBJECT
   public:
-    explicit BusyIndicator(QWidget* animation, QObject* parent = nullptr);
+    // `cancel` (may be null) shows with the animation and raises the request when clicked.
+    explicit BusyIndicator(QWidget* animation, QAbstractButton* cancel = nullptr,
+                           QObject* parent = nullptr);
     ~BusyIndicator() override;
 
     void Enter();
     void Leave();
     bool Busy() const { return depth_ > 0; }
+
+    // The agent asks to stop the running entry; nothing happens when no entry runs.
+    void RequestCancel();
+    bool CancelRequested() const { return cancelRequested_; }
 
   signals:
     // The outermost entry has ended.
@@ -26,6 +38,11 @@ class BusyIndicator : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The mouse event goes to the Cancel button (directly, or through its window).
+    bool ForCancelButton(QObject* watched, QEvent* event) const;
+
     QWidget* animation_;
+    QAbstractButton* cancel_;
     int depth_ = 0;
+    bool cancelRequested_ = false;
 };

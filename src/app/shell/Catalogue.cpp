@@ -2,8 +2,79 @@
 
 #include "app/shell/IniFile.h"
 
-QString MessageText(const IniFile& languageFile, const QString& key) {
-    QString text = languageFile.Read(QStringLiteral("Const"), key);
+#include <iterator>
+
+namespace {
+
+struct DesignMessage {
+    const char* key;
+    const char* text; // UTF-8, line breaks as "#13#10"
+};
+
+// The texts the program was designed with; the English language file carries the same texts.
+constexpr DesignMessage kDesignMessages[] = {
+    {"Error", "Error"},
+    {"NoPno", "No PNR is open in the terminal. Please display the booking first."},
+    {"TkNoLengthError", "The ticket number has the wrong number of digits.#13#10Please check it "
+                        "and type it again, digits only."},
+    {"ConfirmDeleteTickets", "Void the ticked tickets?#13#10A voided ticket cannot be restored."},
+    {"ConfirmDeleteTicket", "Void this ticket?#13#10A voided ticket cannot be restored."},
+    {"ConfirmSelectTickets", "Nothing is ticked. Please tick at least one line."},
+    {"VoidOK", "Voided."},
+    {"VoidFail", "The ticket was not voided. The host answered:"},
+    {"RevalidateIssue",
+     "Please tick \"I confirm that the plating carrier is allowed to revalidate.\" first."},
+    {"InputSegmentNo", "Please enter the PNR segment number of every ticked coupon."},
+    {"RevalidateOK", "Revalidated."},
+    {"MsgNoFare", "No filed fare was found for this passenger.#13#10Please price and file the new "
+                  "fare in the PNR first."},
+    {"SelectSegment", "Please select at least one segment."},
+    {"ExchangeIssue",
+     "Please tick \"I agree with the suggested values in the Tax and PFC field.\" before issuing."},
+    {"MsgPFC", "The PFC (XF) tax is to be added. Please enter the PFC details."},
+    {"MsgZP", "The ZP tax is to be added. Please enter the ZP details."},
+    {"MsgFCWords", "The fare calculation with the added taxes is longer than 256 characters. "
+                   "Please shorten the fare calculation."},
+    {"MsgFOP",
+     "With Multi FOP every form of payment needs its amount after \"$\" (for example CK$1500)."},
+    {"MsgTC", "A tour code cannot be used together with an AI code or a VC code."},
+    {"MsgAI", "A VC code needs an AI code. Please enter the AI code."},
+    {"MsgPaidTaxScreen", "The host's paid-tax screen does not have the five rows of tax slots "
+                         "after \"PAID TAXES\". Nothing was sent; check the screen in the "
+                         "terminal, then press OK again to start the exchange afresh."},
+    {"MsgEmdEndorsement",
+     "The host's EMD refund screen has no ENDORSEMENT lines. Nothing was sent; check the screen in "
+     "the terminal, then press OK again to start the exchange afresh."},
+    {"ExchangeOK",
+     "The exchange is complete.#13#10Close Farovia now? (No: stay and reload the PNR.)"},
+};
+
+QString WithLineBreaks(QString text) {
     text.replace(QStringLiteral("#13#10"), QStringLiteral("\r\n"));
     return text;
+}
+
+} // namespace
+
+QString DesignMessageText(const QString& key) {
+    for (const DesignMessage& m : kDesignMessages) {
+        if (key.compare(QLatin1String(m.key), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(m.text);
+    }
+    return {};
+}
+
+QStringList DesignMessageKeys() {
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(std::size(kDesignMessages)));
+    for (const DesignMessage& m : kDesignMessages)
+        keys.append(QLatin1String(m.key));
+    return keys;
+}
+
+QString MessageText(const IniFile& languageFile, const QString& key) {
+    const QString section = QStringLiteral("Const");
+    if (!languageFile.HasKey(section, key))
+        return WithLineBreaks(DesignMessageText(key));
+    return WithLineBreaks(languageFile.Read(section, key));
 }

@@ -1,5 +1,6 @@
 #include "app/shell/Desk.h"
 
+#include "app/shell/IniFile.h"
 #include "app/shell/Prompts.h"
 
 void Desk::ShowHostError(const QString& response) {
@@ -8,4 +9,9 @@ void Desk::ShowHostError(const QString& response) {
     text.remove(QStringLiteral("<CARRIAGE_RETURN/>"));
     Ask().Error(DialogParent(),
                 MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") + text);
+}
+
+void Desk::ReportUnsaved(const IniFile& file, const QString& whatWasNotStored) {
+    LogLine(HostConversation::kErrorPrefix + file.SaveError());
+    Ask().Error(DialogParent(), whatWasNotStored + QStringLiteral("\r\n") + file.SaveError());
 }

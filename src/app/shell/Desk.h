@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class IniFile;
 class Prompts;
 class QWidget;
 
@@ -53,6 +54,9 @@ class Desk {
     // headed by the "Error" message.
     void ShowHostError(const QString& response);
     virtual void LogLine(const QString& text) = 0;
+    // A settings or language file whose update failed (IniFile::Update): the agent is told what
+    // was not stored and why, in an error box, and the log keeps the reason.
+    void ReportUnsaved(const IniFile& file, const QString& whatWasNotStored);
 
     // --- language, prompts, settings
     virtual QString MessageText(const QString& key) const = 0;

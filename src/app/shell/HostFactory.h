@@ -21,5 +21,7 @@ struct HostChoice {
 HostChoice HostChoiceFromSettings(const IniFile& settings, const QString& programFolder);
 
 // Creates the chosen backend. When it cannot be created, the result is NoHost (every call
-// fails) and `failure` says why; nothing is shown to the agent.
+// fails) and `failure` says why; for a training scenario or replay transcript that could not be
+// read, that NoHost's banner label says that nothing is loaded, and its calls fail with the
+// reason.
 std::unique_ptr<HostAccess> CreateHostAccess(const HostChoice& choice, QString* failure);

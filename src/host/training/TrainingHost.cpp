@@ -1,13 +1,13 @@
 #include "host/training/TrainingHost.h"
 
 #include "host/ScreenText.h"
+#include "host/WholeFile.h"
 #include "host/training/TrainingExchange.h"
 #include "host/training/TrainingExchangeScreens.h"
 #include "host/training/TrainingScenario.h"
 #include "host/training/TrainingScreens.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QMap>
 #include <QRegularExpression>
@@ -269,12 +269,13 @@ TrainingHost::TrainingHost(const QJsonObject& scenario, QDate today)
 TrainingHost::~TrainingHost() = default;
 
 std::unique_ptr<TrainingHost> TrainingHost::FromFile(const QString& path, QDate today) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw HostError(QStringLiteral("Cannot read the training scenario %1: %2")
-                            .arg(path, file.errorString()));
+    QString failure;
+    const std::optional<QByteArray> bytes =
+        ReadWholeFile(path, QStringLiteral("the training scenario"), &failure);
+    if (!bytes)
+        throw HostError(failure);
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError)
         throw HostError(QStringLiteral("%1 is not a training scenario: %2 at offset %3")
                             .arg(path, error.errorString())
@@ -284,6 +285,13 @@ std::unique_ptr<TrainingHost> TrainingHost::FromFile(const QString& path, QDate 
     const QDate day = today.isValid() ? today : QDate::currentDate();
     QStringList problems;
     ReadScenario(doc.object(), day, &problems);
+    // The message goes into a box: a file wrong throughout names its first problems only.
+    constexpr qsizetype kProblemsNamed = 10;
+    if (problems.size() > kProblemsNamed) {
+        const qsizetype more = problems.size() - kProblemsNamed;
+        problems.resize(kProblemsNamed);
+        problems.append(QStringLiteral("and %1 more").arg(more));
+    }
     if (!problems.isEmpty())
         throw HostError(QStringLiteral("%1 is not a valid training scenario: %2")
                             .arg(path, problems.join(QStringLiteral("; "))));

@@ -1,13 +1,19 @@
 #include "host/training/TrainingScenario.h"
 
+#include "host/Amount.h"
 #include "host/training/TrainingExchange.h"
+#include "host/training/TrainingScreens.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace training {
 
@@ -21,9 +27,28 @@ const QStringList kCouponStatuses = {
     QStringLiteral("VOID"), QStringLiteral("EXCH"), QStringLiteral("RFND"), QStringLiteral("CKIN"),
     QStringLiteral("LFTD"), QStringLiteral("SUSP"), QStringLiteral("PRTD"), QStringLiteral("CLSD")};
 
+// The forms are a few dozen patterns of the program's own, each compiled once per thread: a
+// scenario checks hundreds of fields, and the host checks an agent's every fare-build update.
 bool Matches(const QString& text, const QString& pattern) {
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    return re.match(text).hasMatch();
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto it = compiled.constFind(pattern);
+    if (it == compiled.constEnd()) {
+        if (compiled.size() >= 256) // forms built from data would only pass through
+            compiled.clear();
+        it = compiled.insert(pattern,
+                             QRegularExpression(QRegularExpression::anchoredPattern(pattern)));
+    }
+    return it->match(text).hasMatch();
+}
+
+// A character that would break a screen row: a line break or another control character.
+bool BreaksRow(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+bool HoldsRowBreak(const QString& text) {
+    return std::any_of(text.begin(), text.end(), BreaksRow);
 }
 
 // Rows of a ticket display's fare calculation that the exchange worksheet reads.
@@ -53,6 +78,10 @@ class Reader {
         // not read back as written.
         if (s.contains(QLatin1String("--")) || s.contains(QLatin1String("//")))
             Problem(where, QStringLiteral("\"%1\" holds \"--\" or \"//\"").arg(QLatin1String(key)));
+        // Every text is shown on a screen row: a line break in it would start a row of its own.
+        if (HoldsRowBreak(s))
+            Problem(where, QStringLiteral("\"%1\" holds a line break or another control character")
+                               .arg(QLatin1String(key)));
         if (!pattern.isEmpty() && !Matches(s, pattern))
             Problem(where, QStringLiteral("\"%1\" is not in the form %2: \"%3\"")
                                .arg(QLatin1String(key), pattern, s));
@@ -91,7 +120,11 @@ class Reader {
         return QDate::fromString(s, Qt::ISODate);
     }
 
-    QStringList Lines(const QJsonObject& o, const char* key, const QString& where, int maxLength) {
+    // The texts of a list, each of at most `maxLength` characters; `rowRoom`, when given, is the
+    // room a text has on its screen row after what the row prints before it (by its 1-based
+    // number in the list).
+    QStringList Lines(const QJsonObject& o, const char* key, const QString& where, int maxLength,
+                      const std::function<int(int)>& rowRoom = {}) {
         QStringList out;
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
@@ -108,6 +141,11 @@ class Reader {
                 Problem(at, QStringLiteral("must be a text of 1 to %1 characters").arg(maxLength));
             if (line.contains(QLatin1String("--")) || line.contains(QLatin1String("//")))
                 Problem(at, QStringLiteral("holds \"--\" or \"//\""));
+            if (HoldsRowBreak(line))
+                Problem(at, QStringLiteral("holds a line break or another control character"));
+            if (rowRoom && line.size() <= maxLength && line.size() > rowRoom(int(i) + 1))
+                Problem(at, QStringLiteral("is wider than the %1 columns its screen row leaves it")
+                                .arg(rowRoom(int(i) + 1)));
             out.append(line.left(maxLength));
         }
         return out;
@@ -631,8 +669,18 @@ Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problem
         for (qsizetype i = 0; i < passengers.size(); ++i) {
             const QJsonObject p = passengers.at(i).toObject();
             const QString where = QStringLiteral("passenger %1").arg(i + 1);
-            s.pnr.passengers.append({r.Required(p, "name", where, QStringLiteral("[A-Z]+/[A-Z ]+")),
-                                     p.value(QLatin1String("infant")).toBool(false)});
+            const Passenger passenger{
+                r.Required(p, "name", where, QStringLiteral("[A-Z]+/[A-Z ]+")),
+                p.value(QLatin1String("infant")).toBool(false)};
+            // The booking's display lists a name after a blank, its number and "." and "1" or
+            // "I/1" (an infant): the row has no room for more.
+            const int room = kScreenColumns - 1 - int(QString::number(i + 1).size()) - 1 -
+                             (passenger.infant ? 3 : 1);
+            if (passenger.name.size() > room)
+                r.Problem(where, QStringLiteral("\"name\" is wider than the %1 columns its screen "
+                                                "row leaves it")
+                                     .arg(room));
+            s.pnr.passengers.append(passenger);
         }
         const QJsonArray segments = r.Array(o, "segments", at);
         if (segments.size() > 99)
@@ -641,7 +689,10 @@ Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problem
             s.pnr.segments.append(
                 r.ReadSegment(segments.at(i).toObject(), QStringLiteral("segment %1").arg(i + 1)));
         s.pnr.phones = r.Lines(o, "phones", at, 58);
-        s.pnr.remarks = r.Lines(o, "remarks", at, 60);
+        // A remark's row begins "RMKS-" and its number and a blank.
+        s.pnr.remarks = r.Lines(o, "remarks", at, 60, [](int number) {
+            return kScreenColumns - int(QStringLiteral("RMKS-%1 ").arg(number).size());
+        });
         const QJsonArray fares = r.Array(o, "filedFares", at);
         for (qsizetype i = 0; i < fares.size(); ++i) {
             const QString where = QStringLiteral("filed fare %1").arg(i + 1);
@@ -657,14 +708,15 @@ Scenario ReadScenario(const QJsonObject& json, QDate today, QStringList* problem
     const QJsonArray tickets = r.Array(json, "tickets", QStringLiteral("scenario"));
     s.newTicketNumber =
         r.Text(json, "newTicketNumber", QStringLiteral("scenario"), QStringLiteral("\\d{13}"));
-    QStringList numbers;
+    QSet<QString> numbers;
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         const QString at = QStringLiteral("ticket %1").arg(i + 1);
         const Ticket t = r.ReadTicket(tickets.at(i).toObject(), at, s);
         for (int b = 0; b < t.Booklets(); ++b) {
-            if (numbers.contains(t.BookletNumber(b)))
-                r.Problem(at, QStringLiteral("number %1 is used twice").arg(t.BookletNumber(b)));
-            numbers.append(t.BookletNumber(b));
+            const QString number = t.BookletNumber(b);
+            if (numbers.contains(number))
+                r.Problem(at, QStringLiteral("number %1 is used twice").arg(number));
+            numbers.insert(number);
         }
         s.tickets.append(t);
     }
@@ -704,29 +756,26 @@ QString ReadDayMonth(const QString& text) {
 }
 
 QString SumAmounts(const QStringList& amounts) {
-    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
+    // Digits with at most two decimals: the forms the screens print amounts in.
+    static const QRegularExpression number(QStringLiteral("^\\d+(?:\\.(\\d{1,2}))?$"));
     int decimals = 0;
-    for (const QString& a : amounts) {
-        const auto m = number.match(a.trimmed());
-        if (!m.hasMatch())
-            return {};
-        decimals = std::max(decimals, int(m.captured(2).size()));
+    Amount total;
+    try {
+        for (const QString& a : amounts) {
+            const QString text = a.trimmed();
+            const auto m = number.match(text);
+            const std::optional<Amount> amount = m.hasMatch() ? Amount::Parse(text) : std::nullopt;
+            if (!amount)
+                return {}; // not a number, or one beyond what an amount holds
+            decimals = std::max(decimals, int(m.capturedLength(1)));
+            total += *amount;
+        }
+    } catch (const AmountError&) {
+        return {}; // a sum beyond what an amount holds
     }
-    qint64 scale = decimals == 2 ? 100 : decimals == 1 ? 10 : 1;
-    qint64 total = 0;
-    for (const QString& a : amounts) {
-        const auto m = number.match(a.trimmed());
-        QString fraction = m.captured(2);
-        while (fraction.size() < decimals)
-            fraction += u'0';
-        total +=
-            m.captured(1).toLongLong() * scale + (fraction.isEmpty() ? 0 : fraction.toLongLong());
-    }
-    if (decimals == 0)
-        return QString::number(total);
-    return QStringLiteral("%1.%2")
-        .arg(total / scale)
-        .arg(total % scale, decimals, 10, QLatin1Char('0'));
+    const QString format =
+        decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    return total.Format(format);
 }
 
 } // namespace training

@@ -235,8 +235,10 @@ QString DayMonth(QDate date);
 // ("5JAN", "15JAN", "15JAN25"). Gives the "DDMMM" form, or an empty text when not a date.
 QString ReadDayMonth(const QString& text);
 
-// Sums amounts written as decimal texts; the result has as many decimals as the most precise
-// of them. Empty when one of them is not a number.
+// Sums amounts written as decimal texts (digits, at most two decimals) exactly, with the
+// program's amount type; the result has as many decimals as the most precise of them. Empty when
+// one of them is not such a number, or when an amount or the sum is beyond the range of the
+// amount type (about 9.2 million million).
 QString SumAmounts(const QStringList& amounts);
 
 } // namespace training

@@ -1,6 +1,7 @@
 // The training host's screens, read back at the columns the program reads them.
 #include "TrainingFixtures.h"
 
+#include "host/WholeFile.h"
 #include "host/training/TrainingScenario.h"
 #include "host/training/TrainingScreens.h"
 
@@ -64,6 +65,13 @@ QJsonObject FareScenarioJson(const std::function<void(FareParts&)>& change) {
     return QJsonDocument::fromJson(FareScenario(change)).object();
 }
 
+QStringList Texts(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromLatin1(text));
+    return list;
+}
+
 QStringList AllScenarios() {
     QStringList names = kShippedScenarios;
     const QStringList found =
@@ -119,6 +127,9 @@ class TestTrainingScreens : public QObject {
     void shippedScenariosLoad();
     void unusableScenarioFilesAreRefused_data();
     void unusableScenarioFilesAreRefused();
+    void oversizedScenarioFileIsRefused();
+    void sumAmounts_data();
+    void sumAmounts();
     void ticketDisplayColumns();
     void everyTicketDisplayReadsBack_data();
     void everyTicketDisplayReadsBack();
@@ -273,6 +284,43 @@ void TestTrainingScreens::unusableScenarioFilesAreRefused_data() {
     for (int i = 0; i < 22; ++i)
         manyTaxes += QByteArray(i ? "," : "") + R"({"code":"A)" + QByteArray::number(i % 10) +
                      R"(","amount":"100.25"})";
+    // Every text is printed on a screen row of 64 columns: a longer row, or a line break in a
+    // text, would be read back as other rows.
+    const auto booking = [](const QByteArray& passengers, const QByteArray& remarks) -> QByteArray {
+        return R"({"title":"T","pnr":{"recordLocator":"Q7DKZ2","passengers":)" + passengers +
+               R"(,"remarks":)" + remarks + "}}";
+    };
+    const QByteArray wu = R"([{"name":"WU/JIAHAO MR"}])";
+    QTest::newRow("remark of 57 columns after its row's start")
+        << booking(wu, R"(["A", ")" + QByteArray(58, 'R') + R"("])")
+        << QStringLiteral("pnr remarks 2: is wider than the 57 columns its screen row leaves it");
+    QTest::newRow("tenth remark is one column shorter")
+        << booking(wu, R"(["1","2","3","4","5","6","7","8","9",")" + QByteArray(57, 'R') + R"("])")
+        << QStringLiteral("pnr remarks 10: is wider than the 56 columns");
+    QTest::newRow("line break in a remark")
+        << booking(wu, R"(["CALL\nBACK"])")
+        << QStringLiteral("pnr remarks 1: holds a line break or another control character");
+    QTest::newRow("passenger name wider than its row")
+        << booking(R"([{"name":"A/)" + QByteArray(59, 'B') + R"("}])", "[]")
+        << QStringLiteral("passenger 1: \"name\" is wider than the 60 columns");
+    QTest::newRow("infant's name wider than its row")
+        << booking(R"([{"name":"A/)" + QByteArray(57, 'B') + R"(","infant":true}])", "[]")
+        << QStringLiteral("passenger 1: \"name\" is wider than the 58 columns");
+    QTest::newRow("carriage return in a ticket name")
+        << QByteArray(scenario("2972401118823", "KLOWTW", "TPE BR BKK 1.00NUC1.00END ROE1.0"))
+               .replace("WU/JIAHAO MR", "WU/JIAHAO\\rMR")
+        << QStringLiteral("ticket 1: \"name\" holds a line break or another control character");
+    QTest::newRow("line feed in a form of payment")
+        << QByteArray(scenario("2972401118823", "KLOWTW", "TPE BR BKK 1.00NUC1.00END ROE1.0"))
+               .replace(R"("name":)", R"("fop":"CASH\n","name":)")
+        << QStringLiteral("ticket 1: \"fop\" holds a line break");
+    // Amounts are checked for their form; one far beyond it must still be summed safely.
+    QTest::newRow("fare amount beyond any sum")
+        << QByteArray(scenario("2972401118823", "KLOWTW", "TPE BR BKK 1.00NUC1.00END ROE1.0"))
+               .replace(
+                   R"("amount":"100"})",
+                   R"("amount":"9223372036854775807"},"taxes":[{"code":"TW","amount":"1.25"}])")
+        << QStringLiteral("\"amount\" is not in the form");
     QTest::newRow("ticket: itemised taxes beyond the rows read")
         << QByteArray(R"({"title":"T","tickets":[{"number":"2972401118823","name":"A/B",
            "issued":"TODAY","fare":{"currency":"TWD","amount":"1"},"taxes":[)") +
@@ -299,6 +347,52 @@ void TestTrainingScreens::unusableScenarioFilesAreRefused() {
         failure = e.message();
     }
     QVERIFY2(failure.contains(expected), qPrintable(failure));
+}
+
+void TestTrainingScreens::oversizedScenarioFileIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(kWholeFileLimit + 1)); // sparse: nothing is written
+    file.close();
+    QString failure;
+    try {
+        TrainingHost::FromFile(path, kToday);
+    } catch (const HostError& e) {
+        failure = e.message();
+    }
+    QVERIFY2(failure.startsWith(QStringLiteral("Cannot read the training scenario ") + path),
+             qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("larger than the 16.0 MB")), qPrintable(failure));
+}
+
+void TestTrainingScreens::sumAmounts_data() {
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("sum");
+
+    QTest::newRow("whole amounts") << Texts({"100", "25"}) << QStringLiteral("125");
+    QTest::newRow("as precise as the most precise")
+        << Texts({"100", "0.5", "1.25"}) << QStringLiteral("101.75");
+    QTest::newRow("exact in one decimal") << Texts({"0.1", "0.2"}) << QStringLiteral("0.3");
+    QTest::newRow("blanks around") << Texts({" 5 ", "1.50"}) << QStringLiteral("6.50");
+    QTest::newRow("nothing to sum") << Texts({}) << QStringLiteral("0");
+    QTest::newRow("an IT fare") << Texts({"IT", "100"}) << QString();
+    QTest::newRow("a sign") << Texts({"-5", "10"}) << QString();
+    QTest::newRow("three decimals") << Texts({"1.005"}) << QString();
+    QTest::newRow("twelve digits")
+        << Texts({"999999999999.99", "0.01"}) << QStringLiteral("1000000000000.00");
+    // Past the range of the amount type the sum is no number, never one that wrapped around.
+    QTest::newRow("sum beyond the range") << Texts({"9000000000000", "9000000000000"}) << QString();
+    QTest::newRow("largest whole of 64 bits with cents")
+        << Texts({"9223372036854775807", "0.01"}) << QString();
+    QTest::newRow("twenty digits") << Texts({"99999999999999999999"}) << QString();
+}
+
+void TestTrainingScreens::sumAmounts() {
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, sum);
+    QCOMPARE(training::SumAmounts(amounts), sum);
 }
 
 void TestTrainingScreens::ticketDisplayColumns() {

@@ -1,4 +1,4 @@
-#include "app/shell/Amount.h"
+#include "host/Amount.h"
 
 #include <QStringView>
 

@@ -1,0 +1,42 @@
+#include "host/WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& what, QString* error,
+                                        qint64 limit) {
+    const auto refuse = [&](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = QStringLiteral("Cannot read %1 %2: %3").arg(what, path, why);
+        return std::nullopt;
+    };
+    const QString tooLarge =
+        QStringLiteral("it is larger than the %1 a file read whole may hold")
+            .arg(QLocale::c().formattedDataSize(limit, 1, QLocale::DataSizeTraditionalFormat));
+
+    // A directory, a pipe or a device is no file: a pipe would hold the open, a device never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(QStringLiteral("it is not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    if (file.size() > limit)
+        return refuse(tooLarge);
+    // Read in pieces up to one byte past the limit, whatever the size said: the file may grow
+    // while it is read.
+    constexpr qint64 kPiece = 1024 * 1024;
+    QByteArray bytes;
+    while (true) {
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > limit)
+            return refuse(tooLarge);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    return bytes;
+}

@@ -1,0 +1,174 @@
+// Stopping a running entry from the main window: Escape or the Cancel button beside the busy
+// animation get through while the agent's other input is held, and the entry ends like a
+// failure, with what the host had sent so far.
+
+#include "AnsweringHost.h"
+#include "TestWindow.h"
+#include "app/shell/BusyIndicator.h"
+#include "app/uLog.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kCont = kContinuationLine;
+const QString kCancelled = QStringLiteral("錯誤> Cancelled by the agent");
+
+// A long listing cut short: "*HTE" with two further pages, then "*R". The transcript has no
+// third "MD": an entry that is not stopped asks for it and fails on the strict replay.
+const QStringList kTranscript = Step(QStringLiteral("*HTE"), {QStringLiteral("LINE 1"), kCont}) +
+                                Step(QStringLiteral("MD"), {QStringLiteral("LINE 2"), kCont}) +
+                                Step(QStringLiteral("MD"), {QStringLiteral("LINE 3"), kCont}) +
+                                Step(QStringLiteral("*R"), {QStringLiteral("ABC123/")});
+
+// The main window shown over an answering host, its start-up load held back.
+struct CancelWindow : AnsweringHostHolder, TestWindow {
+    CancelWindow() : AnsweringHostHolder(kTranscript), TestWindow(std::move(pending), {}, {}) {
+        main->show();
+        main->Timer1->stop();
+    }
+    QStringList LogLines() const { return main->FmLog()->Lines(); }
+};
+
+enum class Stop { EscapeInMain, EscapeInDialog, CancelButton, CancelButtonThroughWindow };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Stop)
+
+class TestCancelEntry : public QObject {
+    Q_OBJECT
+  private slots:
+    void agentStopsRunningEntry_data();
+    void agentStopsRunningEntry();
+    void cancelRequestLastsOneBusySpell();
+};
+
+void TestCancelEntry::agentStopsRunningEntry_data() {
+    QTest::addColumn<Stop>("stop");
+    QTest::newRow("Escape in the main window") << Stop::EscapeInMain;
+    QTest::newRow("Escape in an open dialog") << Stop::EscapeInDialog;
+    QTest::newRow("Cancel button") << Stop::CancelButton;
+    QTest::newRow("Cancel button, clicked through its window") << Stop::CancelButtonThroughWindow;
+}
+
+// The agent acts while the host answers the second "MD": that page is read whole, the entry
+// stops before asking for the next one, the log ends with the cancel, and the lines of the
+// three pages read are returned. Other input stays held meanwhile, and the next entry runs whole.
+void TestCancelEntry::agentStopsRunningEntry() {
+    QFETCH(Stop, stop);
+    CancelWindow w;
+    TFmMain& main = *w.main;
+    if (stop == Stop::CancelButtonThroughWindow)
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QDialog dialog(&main);
+    if (stop == Stop::EscapeInDialog)
+        dialog.show();
+    QSignalSpy reloads(main.BtnReLoad, &QPushButton::clicked);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+
+    int mds = 0;
+    bool cancelShownWhileBusy = false;
+    w.host->whileAnswering = [&](const QString& entry) {
+        if (entry != QLatin1String("MD"))
+            return;
+        if (++mds == 1) {
+            cancelShownWhileBusy = main.BtnCancel->isVisible() && main.BtnCancel->isEnabled();
+            // Any other click is still held.
+            QTest::mouseClick(main.BtnReLoad, Qt::LeftButton);
+            return;
+        }
+        // The agent's action arrives while the host answers; the program sees it at its next
+        // turn of the event loop.
+        QTimer::singleShot(0, &main, [&] {
+            switch (stop) {
+            case Stop::EscapeInMain:
+                QTest::keyClick(&main, Qt::Key_Escape);
+                break;
+            case Stop::EscapeInDialog:
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                break;
+            case Stop::CancelButton:
+                QTest::mouseClick(main.BtnCancel, Qt::LeftButton);
+                break;
+            case Stop::CancelButtonThroughWindow:
+                QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                                  main.BtnCancel->mapTo(&main, main.BtnCancel->rect().center()));
+                break;
+            }
+        });
+    };
+
+    QCOMPARE(main.HostEntry(QStringLiteral("*HTE"), true),
+             QStringLiteral("LINE 1\r\nLINE 2\r\nLINE 3\r\n"));
+    QCOMPARE(w.host->replay.SentEntries(),
+             (QStringList{QStringLiteral("*HTE"), QStringLiteral("MD"), QStringLiteral("MD")}));
+    QCOMPARE(w.LogLines(),
+             (QStringList{QStringLiteral(">*HTE"), QStringLiteral("LINE 1"), kCont,
+                          QStringLiteral(">MD"), QStringLiteral("LINE 2"), kCont,
+                          QStringLiteral(">MD"), QStringLiteral("LINE 3"), kCont, kCancelled}));
+    QVERIFY(cancelShownWhileBusy);
+    QCOMPARE(reloads.count(), 0);
+    QVERIFY(main.BtnCancel->isHidden());
+    QVERIFY(main.GIFAnimator->isHidden());
+    QVERIFY(w.prompts.shown.isEmpty());
+    if (stop == Stop::EscapeInDialog) {
+        // Escape stopped the entry; it did not also close the dialog.
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(rejected.count(), 0);
+    }
+
+    // Escape while nothing runs is no cancel kept for the next entry.
+    QTest::keyClick(&main, Qt::Key_Escape);
+    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QStringLiteral("ABC123/\r\n"));
+    QCOMPARE(w.LogLines().mid(10), (QStringList{QStringLiteral(">*R"), QStringLiteral("ABC123/")}));
+    QVERIFY(w.host->replay.AtEnd());
+    QCOMPARE(w.host->replay.Mismatch(), QString());
+}
+
+// The busy state's cancel request: only while busy, shown on the Cancel button, gone when the
+// busy state lifts, and a new busy state starts without one. Escape raises it and is held.
+void TestCancelEntry::cancelRequestLastsOneBusySpell() {
+    QWidget window;
+    auto* animation = new QLabel(&window);
+    auto* cancelButton = new QPushButton(&window);
+    QPushButton& cancel = *cancelButton;
+    BusyIndicator busy(animation, cancelButton);
+    window.show();
+    QVERIFY(cancel.isHidden());
+
+    busy.RequestCancel(); // nothing runs: nothing to cancel
+    QVERIFY(!busy.CancelRequested());
+
+    busy.Enter();
+    QVERIFY(!cancel.isHidden());
+    QVERIFY(cancel.isEnabled());
+    QTest::keyClick(&window, Qt::Key_A);
+    QVERIFY(!busy.CancelRequested());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(busy.CancelRequested());
+    QVERIFY(!cancel.isEnabled()); // the request is taken
+
+    busy.Enter(); // a nested entry keeps the request of the outer one
+    busy.Leave();
+    QVERIFY(busy.CancelRequested());
+    busy.Leave();
+    QVERIFY(!busy.CancelRequested());
+    QVERIFY(cancel.isHidden());
+
+    busy.Enter();
+    QVERIFY(!busy.CancelRequested());
+    QVERIFY(cancel.isEnabled());
+    cancel.click();
+    QVERIFY(busy.CancelRequested());
+    busy.Leave();
+}
+
+QTEST_MAIN(TestCancelEntry)
+#include "tst_cancelentry.moc"

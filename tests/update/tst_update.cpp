@@ -1,0 +1,183 @@
+// The update entry of the main window: it refreshes the settings and language files from the
+// built-in location, then starts the updater beside the program with the new executable's address
+// and the executable's path, and reports an updater that cannot be started.
+
+#include "HttpTestServer.h"
+#include "ScriptedPrompts.h"
+#include "TestFolder.h"
+#include "app/uMain.h"
+#include "app/update/UpdateLocation.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kServerDate(QDate(2025, 3, 4), QTime(10, 0, 10), Qt::UTC);
+
+// Stands in for the updater: writes the arguments it was started with, one a line.
+const QByteArray kRecordingUpdater =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+    "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args\"\n";
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Keeps the search path away from any updater installed on this machine for one test.
+class SearchPathWithout {
+  public:
+    explicit SearchPathWithout(const QString& folder) : saved_(qgetenv("PATH")) {
+        qputenv("PATH", folder.toLocal8Bit());
+    }
+    ~SearchPathWithout() { qputenv("PATH", saved_); }
+
+  private:
+    QByteArray saved_;
+};
+
+} // namespace
+
+class TestUpdate : public QObject {
+    Q_OBJECT
+  private:
+    // A main window over no host, its settings file without Language, its update location the
+    // test server.
+    std::unique_ptr<TFmMain> Window() {
+        AppContext context;
+        context.programFolder = folder_->Path();
+        context.prompts = &prompts_;
+        context.updateLocation = server_->Location();
+        context.updateReadTimeoutMs = 2000;
+        return std::make_unique<TFmMain>(std::move(context));
+    }
+    void InstallUpdater(QFileDevice::Permissions permissions) {
+        folder_->WriteBytes(QStringLiteral("Patcher"), kRecordingUpdater);
+        QVERIFY(QFile::setPermissions(folder_->FilePath(QStringLiteral("Patcher")), permissions));
+    }
+    QStringList UpdaterArguments() {
+        const QString path = folder_->FilePath(QStringLiteral("args"));
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000))
+            return {QStringLiteral("<the updater did not start>")};
+        return QString::fromUtf8(ReadBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<HttpTestServer> server_;
+    ScriptedPrompts prompts_;
+    const QFileDevice::Permissions kExecutable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<TestFolder>();
+        server_ = std::make_unique<HttpTestServer>();
+        prompts_.shown.clear();
+        folder_->Write(QStringLiteral("vardex.ini"), QStringLiteral("[System]\nHost=none\n"));
+        folder_->Write(QStringLiteral("EN.ini"), QStringLiteral("[Const]\nError=Old\n"));
+        for (const QString& name : {QStringLiteral("vardex.ini"), QStringLiteral("EN.ini")}) {
+            QFile file(folder_->FilePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.setFileTime(kServerDate.addDays(-1), QFileDevice::FileModificationTime));
+        }
+    }
+
+    void updateEntryEnabled() {
+        const auto main = Window();
+        QVERIFY(main->AtnUpdate->isEnabled());
+    }
+
+    // Newer files on the server replace both local ones; the new vardex.ini decides where the
+    // updater looks for the executable, never where the settings files come from.
+    void refreshesFilesAndStartsUpdater_data() {
+        QTest::addColumn<QString>("serverSettings");
+        QTest::addColumn<QString>("executableLocation"); // empty: the default location
+
+        QTest::newRow("no UpdateURL") << QStringLiteral("[System]\nHost=none\n") << QString();
+        QTest::newRow("UpdateURL elsewhere")
+            << QStringLiteral("[System]\nHost=none\nUpdateURL=https://desk.example/new/\n")
+            << QStringLiteral("https://desk.example/new");
+    }
+    void refreshesFilesAndStartsUpdater() {
+        QFETCH(QString, serverSettings);
+        QFETCH(QString, executableLocation);
+        if (executableLocation.isEmpty())
+            executableLocation = DefaultUpdateLocation();
+        InstallUpdater(kExecutable);
+        const QByteArray english = "[Const]\nError=New\n";
+        server_->Serve(QStringLiteral("en.ini"), {200, english, kServerDate});
+        server_->Serve(QStringLiteral("vardex.ini"), {200, serverSettings.toUtf8(), kServerDate});
+        const auto main = Window();
+
+        main->AtnUpdate->trigger();
+
+        QCOMPARE(prompts_.Texts(QStringLiteral("Error")), QStringList());
+        // The language code defaults to "en" for the download; the local file is EN.ini.
+        QCOMPARE(server_->requests,
+                 (QStringList{QStringLiteral("HEAD /d/en.ini"), QStringLiteral("GET /d/en.ini"),
+                              QStringLiteral("HEAD /d/vardex.ini"),
+                              QStringLiteral("GET /d/vardex.ini")}));
+        QCOMPARE(ReadBytes(folder_->FilePath(QStringLiteral("EN.ini"))), english);
+        QCOMPARE(ReadBytes(folder_->FilePath(QStringLiteral("vardex.ini"))),
+                 serverSettings.toUtf8());
+        QCOMPARE(QFileInfo(folder_->FilePath(QStringLiteral("vardex.ini"))).lastModified().toUTC(),
+                 kServerDate);
+        QCOMPARE(UpdaterArguments(), (QStringList{executableLocation + QStringLiteral("/vardex"),
+                                                  folder_->FilePath(QStringLiteral("vardex"))}));
+        QVERIFY(main->AtnUpdate->isEnabled());
+    }
+
+    // A failed download is reported and the updater is still started.
+    void downloadErrorStillStartsUpdater() {
+        InstallUpdater(kExecutable);
+        server_->Serve(QStringLiteral("en.ini"), {500, "oops", kServerDate});
+        const auto main = Window();
+
+        main->AtnUpdate->trigger();
+
+        const QStringList errors = prompts_.Texts(QStringLiteral("Error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Error(Update ini file)->HTTP 500")),
+                 qPrintable(errors.first()));
+        QCOMPARE(ReadBytes(folder_->FilePath(QStringLiteral("EN.ini"))),
+                 QByteArray("\xEF\xBB\xBF[Const]\nError=Old\n"));
+        QCOMPARE(UpdaterArguments().size(), 2);
+    }
+
+    // An updater that is missing or cannot be started: the box with the shell's code and the
+    // command line; the program goes on.
+    void updaterCannotStart_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("code");
+        QTest::newRow("not found") << false << 2;
+        QTest::newRow("not executable") << true << 5;
+    }
+    void updaterCannotStart() {
+        QFETCH(bool, installed);
+        QFETCH(int, code);
+        if (installed)
+            InstallUpdater(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        server_->Serve(QStringLiteral("en.ini"), {200, "[Const]\n", kServerDate.addDays(-2)});
+        server_->Serve(QStringLiteral("vardex.ini"), {200, "[System]\n", kServerDate.addDays(-2)});
+        const SearchPathWithout path(folder_->Path() + QStringLiteral("empty"));
+        const auto main = Window();
+
+        main->AtnUpdate->trigger();
+
+        const QString location = DefaultUpdateLocation();
+        QCOMPARE(prompts_.Texts(QStringLiteral("Error")),
+                 QStringList{QStringLiteral("執行更新程式失敗(%1)!\r\n").arg(code) +
+                             QStringLiteral("Patcher \"") + location +
+                             QStringLiteral("/vardex\" \"") +
+                             folder_->FilePath(QStringLiteral("vardex")) + QLatin1Char('"')});
+        QVERIFY(main->AtnUpdate->isEnabled());
+        QVERIFY(!QFileInfo::exists(folder_->FilePath(QStringLiteral("args"))));
+    }
+};
+
+QTEST_MAIN(TestUpdate)
+#include "tst_update.moc"
