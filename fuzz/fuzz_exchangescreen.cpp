@@ -2,8 +2,8 @@
 // input is the screen's raw lines.
 #include "FuzzInput.h"
 
-#include "app/shell/Amount.h"
 #include "exchange/ExchangeScreen.h"
+#include "host/Amount.h"
 #include "host/ScreenText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

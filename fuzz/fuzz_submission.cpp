@@ -4,8 +4,8 @@
 // modifier text and as the confirmation's fields.
 #include "FuzzInput.h"
 
-#include "app/shell/Amount.h"
 #include "exchange/ExchangeSubmission.h"
+#include "host/Amount.h"
 #include "host/ScreenText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -116,6 +116,8 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
 
     {
         const IniFile settings(SettingsPath());
+        if (!settings.ReadError().isEmpty())
+            LogLine(HostConversation::kErrorPrefix + settings.ReadError());
         currentLanguage_ = ReadSetting(settings, Setting::Language);
         BuildMenus(settings);
         ApplyFormCaptions(this);

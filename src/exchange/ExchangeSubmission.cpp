@@ -1,7 +1,7 @@
 #include "exchange/ExchangeSubmission.h"
 
-#include "app/shell/Amount.h"
 #include "exchange/ExchangeScreen.h"
+#include "host/Amount.h"
 #include "host/ScreenText.h"
 
 #include <array>

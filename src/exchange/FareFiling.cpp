@@ -1,6 +1,6 @@
 #include "exchange/FareFiling.h"
 
-#include "app/shell/Amount.h"
+#include "host/Amount.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "exchange/TaxComparison.h"
 
-#include "app/shell/Amount.h"
+#include "host/Amount.h"
 
 TaxComparison CompareTaxes(const QList<TaxItem>& originalTaxes, const QList<TaxItem>& newTaxes,
                            const QString& amountFormat) {

@@ -1,6 +1,6 @@
 #include "exchange/TaxList.h"
 
-#include "app/shell/Amount.h"
+#include "host/Amount.h"
 
 namespace {
 

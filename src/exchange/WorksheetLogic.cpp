@@ -1,6 +1,6 @@
 #include "exchange/WorksheetLogic.h"
 
-#include "app/shell/Amount.h"
+#include "host/Amount.h"
 #include "host/ScreenText.h"
 
 namespace {

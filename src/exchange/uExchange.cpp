@@ -1,6 +1,5 @@
 #include "exchange/uExchange.h"
 
-#include "app/shell/Amount.h"
 #include "app/shell/CaptionTemplates.h"
 #include "app/shell/Desk.h"
 #include "app/shell/FormWidgets.h"
@@ -13,6 +12,7 @@
 #include "exchange/TicketDisplayReader.h"
 #include "exchange/uExchangeConfirm.h"
 #include "exchange/uExchangeConfirmR.h"
+#include "host/Amount.h"
 #include "host/ScreenText.h"
 
 #include <QAction>

@@ -1,6 +1,5 @@
 #include "exchange/uExchangeConfirm.h"
 
-#include "app/shell/Amount.h"
 #include "app/shell/Desk.h"
 #include "app/shell/FormWidgets.h"
 #include "app/shell/IniFile.h"
@@ -8,6 +7,7 @@
 #include "app/shell/Settings.h"
 #include "exchange/ExchangeSubmission.h"
 #include "exchange/uRefundEMD.h"
+#include "host/Amount.h"
 #include "host/ScreenText.h"
 
 #include <QButtonGroup>
@@ -667,7 +667,9 @@ bool TFmExchageConfirm::SendModifiers(const QString& list) {
     {
         IniFile settings(desk_.SettingsPath());
         WriteSetting(settings, Setting::TMU_Option, option);
-        settings.Update();
+        // Only a preset for the next exchange: a box here would stop the submission halfway.
+        if (!settings.Update())
+            desk_.LogLine(HostConversation::kErrorPrefix + settings.SaveError());
     }
     if (!option.isEmpty() && !SendModifierEntry(QStringLiteral("TMU") + fareNo + u'/' + option))
         return false;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& what, QString* error,
                                         qint64 limit) {
     const auto refuse = [&](const QString& why) -> std::optional<QByteArray> {
@@ -24,18 +26,18 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& what
         return refuse(file.errorString());
     if (file.size() > limit)
         return refuse(tooLarge);
-    // Read in pieces up to one byte past the limit, whatever the size said: the file may grow
-    // while it is read.
+    // Read what the size says plus one byte, then on up to one byte past the limit: the file
+    // may grow while it is read.
     constexpr qint64 kPiece = 1024 * 1024;
-    QByteArray bytes;
-    while (true) {
-        const QByteArray piece = file.read(kPiece);
+    QByteArray bytes = file.read(file.size() + 1);
+    while (bytes.size() <= limit && !file.atEnd()) {
+        const QByteArray piece = file.read(std::min(kPiece, limit + 1 - bytes.size()));
         if (piece.isEmpty())
             break;
         bytes += piece;
-        if (bytes.size() > limit)
-            return refuse(tooLarge);
     }
+    if (bytes.size() > limit)
+        return refuse(tooLarge);
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
     return bytes;

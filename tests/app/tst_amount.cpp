@@ -1,6 +1,6 @@
 // Amounts of the exchange forms: reading the texts, exact sums and products, writing them with
 // the country's amount format.
-#include "app/shell/Amount.h"
+#include "host/Amount.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The country profile: amount format, feature switches, and the amounts of the exchange forms.
 
 #include "TestFolder.h"
-#include "app/shell/Amount.h"
 #include "app/shell/CountryProfile.h"
 #include "app/shell/IniFile.h"
+#include "host/Amount.h"
 
 #include <QtTest>
 

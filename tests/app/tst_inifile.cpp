@@ -3,6 +3,7 @@
 
 #include "TestFolder.h"
 #include "app/shell/IniFile.h"
+#include "host/WholeFile.h"
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -332,6 +333,12 @@ void TestIniFile::writeChangesOnlyTheKeysLine_data() {
     QTest::newRow("Big5 code page: refused")
         << QByteArray("[System]\nLanguage=EN\n[Country]\nTW=Taiwan \xA5\x78\xC6\x57\n") << system
         << language << zhTw << QByteArray();
+    // A UTF-16 file with a lone surrogate: it reads back to the same bytes, but written as UTF-8
+    // the character would become U+FFFD.
+    QTest::newRow("UTF-16 with a lone surrogate: refused")
+        << QByteArray("\xFF\xFE\x05\xDF", 4) +
+               Utf16LeWithMark(QStringLiteral("\n[System]\n")).mid(2)
+        << system << language << zhTw << QByteArray();
     QTest::newRow("trailing comment")
         << kBom + QByteArray("[System]\nLanguage=EN\n; set by the language menu\n") << system
         << language << zhTw
@@ -433,9 +440,24 @@ void TestIniFile::unreadableFileIsNotWrittenOver() {
     IniFile ini(folder.FilePath(QStringLiteral("vardex.ini")));
     QVERIFY(ini.Write(QStringLiteral("System"), QStringLiteral("Country"), QStringLiteral("TW")));
     QVERIFY(!ini.Update());
-    QVERIFY2(ini.SaveError().contains(QStringLiteral("could not be read")),
-             qPrintable(ini.SaveError()));
+    QVERIFY2(ini.SaveError().contains(QStringLiteral("not a file")), qPrintable(ini.SaveError()));
     QVERIFY(QFileInfo(folder.FilePath(QStringLiteral("vardex.ini"))).isDir());
+
+    // A file far larger than any settings file is not read (every key takes its default) and
+    // never written over.
+    const QString huge = folder.FilePath(QStringLiteral("huge.ini"));
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("[System]\nCountry=HK\n") > 0);
+        QVERIFY(file.resize(kWholeFileLimit + 1));
+    }
+    IniFile big(huge);
+    QVERIFY2(big.ReadError().contains(QStringLiteral("larger than")), qPrintable(big.ReadError()));
+    QCOMPARE(big.Read(QStringLiteral("System"), QStringLiteral("Country")), QString());
+    QVERIFY(big.Write(QStringLiteral("System"), QStringLiteral("Country"), QStringLiteral("TW")));
+    QVERIFY(!big.Update());
+    QCOMPARE(QFileInfo(huge).size(), kWholeFileLimit + 1);
 }
 
 void TestIniFile::namesTheFileCannotHoldAreRefused_data() {

@@ -1,5 +1,7 @@
 #include "app/shell/IniFile.h"
 
+#include "host/WholeFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -145,7 +147,10 @@ Decoded Decode(const QByteArray& bytes) {
     QStringEncoder encode(marked.value_or(QStringConverter::Utf8),
                           marked ? QStringConverter::Flag::WriteBom
                                  : QStringConverter::Flag::Default);
-    d.clean = !decode.hasError() && QByteArray(encode(d.text)) == bytes && !encode.hasError();
+    // A UTF-16 file may hold a lone surrogate, which decodes and encodes back as it was but
+    // cannot be written as UTF-8: that is no clean text either.
+    d.clean = !decode.hasError() && QByteArray(encode(d.text)) == bytes && !encode.hasError() &&
+              QString::fromUtf8(d.text.toUtf8()) == d.text;
     return d;
 }
 
@@ -373,19 +378,12 @@ struct IniFile::Impl {
 IniFile::IniFile() : d_(std::make_unique<Impl>()) {}
 
 IniFile::IniFile(const QString& path) : path_(path), d_(std::make_unique<Impl>()) {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return; // a missing file reads as empty: every key takes its default
-    if (!file.open(QIODevice::ReadOnly)) {
-        d_->readError = file.errorString();
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        d_->readError = file.errorString();
-        return;
-    }
-    d_->Load(bytes);
+    const std::optional<QByteArray> bytes =
+        ReadWholeFile(path, QStringLiteral("the settings file"), &d_->readError);
+    if (bytes)
+        d_->Load(*bytes);
 }
 
 IniFile IniFile::FromBytes(const QByteArray& bytes) {
@@ -448,6 +446,10 @@ void IniFile::EraseSection(const QString& section) {
         d_->Erase(section);
 }
 
+QString IniFile::ReadError() const {
+    return d_->readError;
+}
+
 std::optional<QByteArray> IniFile::Contents() const {
     if (!d_->readError.isEmpty() || !d_->clean)
         return std::nullopt;
@@ -469,8 +471,7 @@ bool IniFile::Update() {
 
 QString IniFile::SaveError() const {
     if (!d_->readError.isEmpty())
-        return QStringLiteral("%1 could not be read (%2), so it is not written over.")
-            .arg(path_, d_->readError);
+        return d_->readError + QStringLiteral(", so it is not written over.");
     if (!d_->clean)
         return QStringLiteral(
                    "%1 is not UTF-8 text (it may have been saved in an older code page such as "

@@ -33,6 +33,9 @@ class IniFile {
     IniFile& operator=(const IniFile&) = delete;
 
     const QString& Path() const { return path_; }
+    // Why a file that exists could not be read (then every key reads as its default); empty
+    // when it was read or is missing.
+    QString ReadError() const;
 
     bool HasKey(const QString& section, const QString& key) const;
     QString Read(const QString& section, const QString& key,
