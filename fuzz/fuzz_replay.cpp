@@ -34,6 +34,22 @@ QByteArray SavedLog(const QStringList& logged) {
     return bytes;
 }
 
+// The live host as the saved log holds it: each response line and each query answer with its
+// card numbers masked, as they were logged. The replay can give no more than this.
+class MaskedHost final : public HostAccess {
+  public:
+    explicit MaskedHost(const QString& script) : host_(script) {}
+    void MakeEntry(const QString& entry) override { host_.MakeEntry(entry); }
+    int NumResponseLines() override { return host_.NumResponseLines(); }
+    QString ResponseLine(int index) override { return MaskCardNumbers(host_.ResponseLine(index)); }
+    QString ExecuteXMLQuery(const QString& request, const QString& options) override {
+        return MaskCardNumbers(host_.ExecuteXMLQuery(request, options));
+    }
+
+  private:
+    ScriptedHost host_;
+};
+
 // A transcript cannot tell an entry from a response line that begins like a logged entry (">")
 // or like the program's own error lines; no host answer does.
 bool LooksLikeLogMarker(const QString& line) {
@@ -79,6 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
+    // What the replay must answer: the live answers as read from masked lines. A card number
+    // stands in its context on the host's line; the answer may have lost that context (tags
+    // taken out, lines joined), so masking the answer afterwards is not the same.
+    QStringList expected;
+    {
+        RecordingUi masked;
+        HostConversation host(masked);
+        host.SetHost(std::make_unique<MaskedHost>(script));
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            expected.append(Ask(host, session[i]));
+    }
     const QString path = ScratchFolder() + QLatin1Char('/') + QStringLiteral("vardex.log");
     {
         QFile file(path);
@@ -93,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.SetHost(std::move(replay));
     for (qsizetype i = 0; i < answers.size(); ++i) {
         const QString answer = Ask(host, session[i]);
-        Require(answer == MaskCardNumbers(answers[i]), "the replay answers as the live host did",
-                session[i] + QLatin1String(":\n") + answers[i] + QLatin1String("\n----\n") +
+        Require(answer == expected[i], "the replay answers as the live host did",
+                session[i] + QLatin1String(":\n") + expected[i] + QLatin1String("\n----\n") +
                     answer + QLatin1String("\n") + transcript.Mismatch());
         if (session[i] == kQuery)
             Require(ReadCurrentPnr(answer).outcome == ReadCurrentPnr(answers[i]).outcome,
