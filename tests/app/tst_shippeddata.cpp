@@ -129,6 +129,8 @@ void TestShippedData::languageFileComplete() {
     }
     for (const QString& key : kRibbonKeys)
         QVERIFY2(!language.Read(QStringLiteral("FmMain"), key).isEmpty(), qPrintable(key));
+    // The Cancel beside the busy animation, shown only while the host answers.
+    QVERIFY(!language.Read(QStringLiteral("FmMain"), QStringLiteral("BtnCancel")).isEmpty());
     // Only window sections and the messages.
     QCOMPARE(language.Sections().size(), kWindowSections.size() + 1);
 }

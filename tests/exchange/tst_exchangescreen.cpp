@@ -118,6 +118,18 @@ QMap<QString, QString> Named(const ExchangeScreenFields& f) {
     };
 }
 
+// A partial screen leaves every field empty but the passenger count. A failed check ends this
+// helper and fails the calling test, which does nothing after it.
+void ExpectOnlyPassengerCount(const ExchangeScreenFields& read, const QString& psgr) {
+    const auto fields = Named(read);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (it.key() == L("psgr"))
+            QCOMPARE(it.value(), psgr);
+        else
+            QVERIFY2(it.value().isEmpty(), qPrintable(it.key() + L(": ") + it.value()));
+    }
+}
+
 // What the agent leaves in the confirmation before OK. Fields the screen does not take back
 // hold values that must not appear on it.
 ExchangeScreenFields Confirmed() {
@@ -410,13 +422,7 @@ void TestExchangeScreen::missingLinesLeaveFieldsEmpty() {
     QFETCH(QStringList, lines);
     QFETCH(QString, psgr);
 
-    const auto fields = Named(ReadExchangeScreen(lines));
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (it.key() == L("psgr"))
-            QCOMPARE(it.value(), psgr);
-        else
-            QVERIFY2(it.value().isEmpty(), qPrintable(it.key() + L(": ") + it.value()));
-    }
+    ExpectOnlyPassengerCount(ReadExchangeScreen(lines), psgr);
 }
 
 void TestExchangeScreen::linesRecognisedExactly_data() {
@@ -783,13 +789,7 @@ void TestExchangeScreen::exchangeResultPartialScreens() {
     QFETCH(QStringList, lines);
     QFETCH(QString, psgr);
 
-    const auto fields = Named(ReadExchangeResult(lines));
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (it.key() == L("psgr"))
-            QCOMPARE(it.value(), psgr);
-        else
-            QVERIFY2(it.value().isEmpty(), qPrintable(it.key() + L(": ") + it.value()));
-    }
+    ExpectOnlyPassengerCount(ReadExchangeResult(lines), psgr);
 }
 
 void TestExchangeScreen::moneyScreenPayments_data() {
