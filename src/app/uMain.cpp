@@ -753,14 +753,10 @@ void TFmMain::AtnUpdateExecute() {
     // The download lets the event loop run; a second click meanwhile must not start another.
     AtnUpdate->setEnabled(false);
     DownloadSettingsFiles();
-    QString location;
-    {
-        const IniFile settings(SettingsPath());
-        location = settings.HasKey(QLatin1String(Setting::UpdateURL.section),
-                                   QLatin1String(Setting::UpdateURL.key))
-                       ? ReadSetting(settings, Setting::UpdateURL)
-                       : DefaultUpdateLocation();
-    }
+    // The executable comes from UpdateURL, by default from where the settings files came.
+    const QString location = IniFile(SettingsPath())
+                                 .Read(QLatin1String(Setting::UpdateURL.section),
+                                       QLatin1String(Setting::UpdateURL.key), updateLocation_);
     const UpdaterCommand command =
         BuildUpdaterCommand(location, programFolder_, ExecutableFileName(programName_));
     LogLine(QStringLiteral("Starting ") + command.CommandLine());

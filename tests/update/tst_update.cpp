@@ -6,7 +6,6 @@
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
 #include "app/uMain.h"
-#include "app/update/UpdateLocation.h"
 
 #include <QAction>
 #include <QFile>
@@ -95,7 +94,7 @@ class TestUpdate : public QObject {
     // updater looks for the executable, never where the settings files come from.
     void refreshesFilesAndStartsUpdater_data() {
         QTest::addColumn<QString>("serverSettings");
-        QTest::addColumn<QString>("executableLocation"); // empty: the default location
+        QTest::addColumn<QString>("executableLocation"); // empty: where the settings came from
 
         QTest::newRow("no UpdateURL") << QStringLiteral("[System]\nHost=none\n") << QString();
         QTest::newRow("UpdateURL elsewhere")
@@ -106,7 +105,7 @@ class TestUpdate : public QObject {
         QFETCH(QString, serverSettings);
         QFETCH(QString, executableLocation);
         if (executableLocation.isEmpty())
-            executableLocation = DefaultUpdateLocation();
+            executableLocation = server_->Location();
         InstallUpdater(kExecutable);
         const QByteArray english = "[Const]\nError=New\n";
         server_->Serve(QStringLiteral("en.ini"), {200, english, kServerDate});
@@ -168,7 +167,7 @@ class TestUpdate : public QObject {
 
         main->AtnUpdate->trigger();
 
-        const QString location = DefaultUpdateLocation();
+        const QString location = server_->Location();
         QCOMPARE(prompts_.Texts(QStringLiteral("Error")),
                  QStringList{QStringLiteral("執行更新程式失敗(%1)!\r\n").arg(code) +
                              QStringLiteral("Patcher \"") + location +

@@ -17,6 +17,7 @@ struct SettingKey {
 namespace Setting {
 inline constexpr SettingKey Language{"System", "Language", "EN"};
 inline constexpr SettingKey Country{"System", "Country", ""};
+// Absent: the program's own update location.
 inline constexpr SettingKey UpdateURL{"System", "UpdateURL", ""};
 inline constexpr SettingKey TMU_Option{"System", "TMU_Option", ""};
 // training | replay | terminal | none

@@ -14,7 +14,3 @@ QString WithoutTrailingSlash(QString location) {
 QString FixedUpdateLocation() {
     return WithoutTrailingSlash(QStringLiteral(FAROVIA_UPDATE_LOCATION));
 }
-
-QString DefaultUpdateLocation() {
-    return FixedUpdateLocation();
-}

@@ -5,6 +5,3 @@
 // The web folder the settings and language files are fetched from. It is built into the program
 // (FAROVIA_UPDATE_LOCATION at configure time): a settings file fetched from it cannot move it.
 QString FixedUpdateLocation();
-
-// Where the updater looks for the new executable when the settings file names no UpdateURL.
-QString DefaultUpdateLocation();
