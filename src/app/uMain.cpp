@@ -8,6 +8,7 @@
 #include "app/shell/HostActivityBar.h"
 #include "app/shell/HostFactory.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/JobTexts.h"
 #include "app/shell/LogJournal.h"
 #include "app/shell/Prompts.h"
 #include "app/shell/Settings.h"
@@ -24,6 +25,7 @@
 #include "host/CardMask.h"
 #include "host/ReplayHost.h"
 #include "host/ScreenText.h"
+#include "host/training/TrainingHost.h"
 #include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
@@ -134,6 +136,7 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
         ApplyFormCaptions(this);
         CreateHost(std::move(context.host), settings);
     }
+    OpenWorkRecord();
     ApplyFormCaptions(fmLog_);
     ApplyMenuCaptions();
 }
@@ -331,9 +334,19 @@ void TFmMain::BuildMenus(const IniFile& settings) {
 void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings) {
     QString failure;
     if (!host) {
-        host = CreateHostAccess(HostChoiceFromSettings(settings, programFolder_), &failure);
+        const HostChoice choice = HostChoiceFromSettings(settings, programFolder_);
+        hostKind_ = choice.kind;
+        host = CreateHostAccess(choice, &failure);
         if (!failure.isEmpty())
             LogLine(HostConversation::kErrorPrefix + failure);
+    } else if (dynamic_cast<const ReplayHost*>(host.get())) {
+        hostKind_ = QStringLiteral("replay");
+    } else if (dynamic_cast<const TrainingHost*>(host.get())) {
+        hostKind_ = QStringLiteral("training");
+    } else if (dynamic_cast<const NoHost*>(host.get())) {
+        hostKind_ = QStringLiteral("none");
+    } else {
+        hostKind_ = QStringLiteral("terminal");
     }
     // A replay of a transcript that was cut off plays what there is, but says so first.
     if (const auto* replay = dynamic_cast<const ReplayHost*>(host.get());
@@ -436,6 +449,56 @@ void TFmMain::StartJournal() {
     }
     for (const QString& note : notes)
         LogLine(note);
+}
+
+void TFmMain::OpenWorkRecord() {
+    const QString name = programName_ + QStringLiteral("-work.db");
+    bool opened = workStore_.Open(programFolder_ + name);
+    // A file locked by another program stays the record: the jobs are written once it is free.
+    if (!opened && !workStore_.Busy()) {
+        const QString reason = workStore_.Error();
+        const QString folder = LogJournal::PerUserFolder();
+        QDir().mkpath(folder);
+        opened = workStore_.Open(folder + name);
+        // Beside the journal it needs no word of its own: the log said where the journal went.
+        const bool besideJournal = fmLog_->JournalPath().startsWith(folder);
+        if (opened && !besideJournal)
+            LogLine(QStringLiteral("The program folder cannot take the work record (%1); it is "
+                                   "kept in %2")
+                        .arg(reason, workStore_.Path()));
+        else if (!opened)
+            LogLine(HostConversation::kErrorPrefix +
+                    QStringLiteral("No work record can be written: %1; %2")
+                        .arg(reason, workStore_.Error()));
+    } else if (!opened) {
+        LogLine(HostConversation::kErrorPrefix + workStore_.Error());
+    }
+    if (!workStore_.SetAsidePath().isEmpty())
+        LogLine(HostConversation::kErrorPrefix +
+                QStringLiteral("%1 was not a work record: it is kept as %2, and a new record is "
+                               "started")
+                    .arg(workStore_.Path(), workStore_.SetAsidePath()));
+    recorder_ = std::make_unique<StoreRecorder>(
+        workStore_, hostKind_, [this](const QString& line) { LogLine(line); },
+        [this](const QString& reason) {
+            prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordUnwritable"))
+                                        .arg(workStore_.Path(), reason));
+        });
+}
+
+void TFmMain::ReportInterruptedJobs() {
+    if (!workStore_.SetAsidePath().isEmpty())
+        prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordSetAside"))
+                                    .arg(workStore_.SetAsidePath(), workStore_.Path()));
+    for (JobRow row : workStore_.InProgress()) {
+        const QString text = InterruptedJobText(*this, row);
+        LogLine(QStringLiteral("A job of an earlier run was cut short: %1 %2 %3 %4")
+                    .arg(JobKindName(row.kind), row.recordLocator, row.ticket, row.step));
+        prompts_->Warning(this, text);
+        row.outcome = JobOutcome::Interrupted;
+        if (!workStore_.Update(row))
+            LogLine(HostConversation::kErrorPrefix + workStore_.Error());
+    }
 }
 
 void TFmMain::SaveLog() {
@@ -558,6 +621,7 @@ void TFmMain::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
     setWindowTitle(QStringLiteral("Farovia"));
     LoadCountryProfile();
+    ReportInterruptedJobs();
     Timer1->start();
 }
 
@@ -817,7 +881,10 @@ bool TFmMain::DownloadSettingsFiles() {
 void TFmMain::AtnUpdateExecute() {
     // The download lets the event loop run; a second click meanwhile must not start another.
     AtnUpdate->setEnabled(false);
-    DownloadSettingsFiles();
+    RecordedJob job(Work(), JobKind::Update);
+    job.Row().step = JobStep::kUpdateAsked;
+    job.Begin();
+    const bool downloaded = DownloadSettingsFiles();
     // The executable comes from UpdateURL, by default from where the settings files came.
     const QString location = IniFile(SettingsPath())
                                  .Read(QLatin1String(Setting::UpdateURL.section),
@@ -825,14 +892,29 @@ void TFmMain::AtnUpdateExecute() {
     const UpdaterCommand command =
         BuildUpdaterCommand(location, programFolder_, ExecutableFileName(programName_));
     LogLine(QStringLiteral("Starting ") + command.CommandLine());
+    job.Row().detail = command.CommandLine();
     if (const int code = StartUpdater(programFolder_, command); code != 0) {
+        job.End(JobOutcome::Refused, QStringLiteral("Patcher: %1").arg(code));
         prompts_->Error(this, QStringLiteral("執行更新程式失敗(") + QString::number(code) +
                                   QStringLiteral(")!\r\n") + command.CommandLine());
+    } else {
+        // The settings files that could not be fetched were reported; the updater runs.
+        job.End(JobOutcome::Done, downloaded ? QString() : QStringLiteral("settings not fetched"));
     }
     AtnUpdate->setEnabled(true);
 }
 
 void TFmMain::BtnRollBackClick() {
+    RecordedJob job(Work(), JobKind::Rollback);
+    job.Row().recordLocator = selection_.RecordLocator;
+    job.Row().detail = QStringLiteral("FXALL FQCCA R.R+ER ER");
+    job.Row().step = JobStep::kRollbackAsked;
+    job.Begin();
+    QString last;
     for (const char* entry : {"FXALL", "FQCCA", "R.R+ER", "ER"})
-        HostEntry(QLatin1String(entry), true);
+        last = HostEntry(QLatin1String(entry), true);
+    if (HostConversation::TransactionEnded(last))
+        job.End(JobOutcome::Done);
+    else
+        job.End(JobOutcome::Refused, FirstHostLine(last));
 }

@@ -660,6 +660,15 @@ FareFields TFmExchange::Fares() const {
             edNewFareCur->text(), edNewFare->text(),  edEqvFareCur->text(), edEqvFare->text()};
 }
 
+QString TFmExchange::CustomerBalance() const {
+    try {
+        return ::CustomerBalance(edColl->text(), edAddTax->text(), edRefund->text(),
+                                 edTotalRefoundTax->text(), edFee->text(), Format());
+    } catch (const AmountError&) {
+        return {};
+    }
+}
+
 void TFmExchange::edNewFareChange() {
     try {
         const FareDifference difference = CompareFares(Fares(), Format());
@@ -901,6 +910,7 @@ bool TFmExchange::Accepted(const QString& entry, const QString& acceptedText) {
     // "IR" ignores the manual-fare screen with the refused change; the agent picks the fare
     // again (which opens it afresh) before issuing once more.
     desk_.HostEntry(kIgnoreEntry, true);
+    refusal_ = response;
     desk_.ShowHostError(response);
     return false;
 }
@@ -958,6 +968,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
             const CurrencyCheck rate = ReadCurrencyCheck(response);
             if (rate == CurrencyCheck::NoUsd) {
                 desk_.HostEntry(kIgnoreEntry, true);
+                refusal_ = response;
                 desk_.ShowHostError(response);
                 return;
             }
@@ -972,6 +983,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
         case FilingEntry::Kind::File:
             if (!Accepted(step.entry, kManualFareFiled))
                 return;
+            emit StepDone(JobStep::kFareFiled);
             break;
         }
     }
@@ -979,6 +991,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
     desk_.HostEntry(QStringLiteral("R.P"), true);
     const QString ended = desk_.EndTransaction();
     if (!HostConversation::TransactionEnded(ended)) {
+        refusal_ = ended;
         // The fare is filed but the booking is not saved: the exchange cannot go on from here.
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgNotEnded")) +
                                     QStringLiteral("\r\n") + CleanScreenText(ended));
@@ -987,6 +1000,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
     }
     handOver.ExchangeFareNo = cbFare->currentText();
     handOver.OriginalFop = edFOP->text();
+    emit StepDone(JobStep::kFareSaved);
     try {
         handOver.TotalValue =
             TotalValue(Fares(), edTotalRefoundTax->text(), edFee->text(), Format());

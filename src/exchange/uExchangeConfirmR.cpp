@@ -4,6 +4,7 @@
 #include "app/shell/FormWidgets.h"
 #include "app/shell/HostActivityBar.h"
 #include "app/shell/Prompts.h"
+#include "exchange/ExchangeOutcome.h"
 #include "host/CardMask.h"
 #include "host/ScreenText.h"
 
@@ -48,7 +49,7 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     setObjectName(QStringLiteral("FmExchageConfirmR"));
     setWindowTitle(QStringLiteral("Confirm Exchage View"));
     setFont(ScreenFont(12));
-    setFixedSize(800, 400);
+    setFixedSize(800, 430);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -119,12 +120,20 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     for (int i = 0; i < 3; ++i)
         Place(edFOP[i] = ViewEdit(this, fopEdits[i]), 160 + 210 * i, 332, 200);
 
+    // What the exchange did, in one line: the first thing the agent tells the customer.
+    lbOutcome = new QLabel(this);
+    lbOutcome->setObjectName(QStringLiteral("lbOutcome"));
+    lbOutcome->setGeometry(8, 362, 782, 24);
+    QFont bold = lbOutcome->font();
+    bold.setBold(true);
+    lbOutcome->setFont(bold);
+
     PnHostActivity = new HostActivityBar(this);
-    PnHostActivity->setGeometry(8, 366, 680, 26);
+    PnHostActivity->setGeometry(8, 396, 680, 26);
     desk_.AttachActivityBar(PnHostActivity);
     BtnOK = Button(this, "BtnOK", "OK");
     BtnOK->setDefault(true);
-    BtnOK->setGeometry(700, 366, 90, 26);
+    BtnOK->setGeometry(700, 396, 90, 26);
     connect(BtnOK, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnOKClick);
 }
 
@@ -188,6 +197,48 @@ void TFmExchageConfirmR::ReadExchangeScreen() {
         }
     }
     desk_.HostEntry(QStringLiteral("IR"), true);
+
+    // The new ticket: the booking's ticket list now holds it beside the old one.
+    QStringList listed;
+    for (const TicketEntry& ticket : desk_.Tickets())
+        listed << ticket.number;
+    const DeskSelection& selection = desk_.Selection();
+    newTicket_ = NewTicketOf(desk_.HostEntry(QStringLiteral("*HTE"), true),
+                             selection.SelectedTicketNo, listed, selection.SelectedPassenger);
+    ticketLooked_ = true;
+    ShowOutcome();
+}
+
+void TFmExchageConfirmR::SetOutcome(const QString& moneyLine) {
+    moneyLine_ = moneyLine;
+    ShowOutcome();
+}
+
+QString TFmExchageConfirmR::OutcomeText() const {
+    const QString ticket =
+        newTicket_.isEmpty()
+            ? desk_.MessageText(ticketLooked_ ? QStringLiteral("ExchangeNewTicketUnknown")
+                                              : QStringLiteral("ExchangeNewTicketPending"))
+            : newTicket_;
+    const ExchangeMoney money = ReadExchangeMoney(moneyLine_);
+    switch (money.kind) {
+    case ExchangeMoney::Kind::Collected:
+        return desk_.MessageText(QStringLiteral("ExchangeCollected"))
+            .arg(money.currency, money.amount, ticket);
+    case ExchangeMoney::Kind::Refunded:
+        return desk_.MessageText(QStringLiteral("ExchangeRefunded"))
+            .arg(money.currency, money.amount, ticket);
+    case ExchangeMoney::Kind::Even:
+        return desk_.MessageText(QStringLiteral("ExchangeEven")).arg(ticket);
+    case ExchangeMoney::Kind::Unread:
+        break;
+    }
+    // A line the program cannot read is shown as the host gave it.
+    return MaskCardNumbers(moneyLine_) + QStringLiteral(" - ") + ticket;
+}
+
+void TFmExchageConfirmR::ShowOutcome() {
+    lbOutcome->setText(OutcomeText());
 }
 
 void TFmExchageConfirmR::BtnOKClick() {

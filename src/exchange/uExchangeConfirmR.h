@@ -31,6 +31,14 @@ class TFmExchageConfirmR : public QDialog {
     void ReadExchangeScreen();
     void BtnOKClick();
 
+    // The host's collection or refund line of the confirmation, read for the outcome line.
+    void SetOutcome(const QString& moneyLine);
+    // The new ticket found in the booking's ticket list after the exchange; empty when none.
+    QString NewTicket() const { return newTicket_; }
+    // The outcome in one line: collected, refunded or even, the amount and currency, the new
+    // ticket.
+    QString OutcomeText() const;
+
     // Set by the main window: the confirmation answered an additional collection.
     bool AddCollectEntered = false;
     // The raw lines of the screen last read.
@@ -46,6 +54,7 @@ class TFmExchageConfirmR : public QDialog {
     QLineEdit *edTTL, *edBSR, *edFop;
     QLineEdit *edTicketNo, *edOrgDes, *edCity, *edDate, *edIATA;
     std::array<QLineEdit*, 3> edFOP;
+    QLabel* lbOutcome;
     QPushButton* BtnOK;
     // The running entry, the busy animation and its Cancel while the host answers.
     HostActivityBar* PnHostActivity;
@@ -54,6 +63,11 @@ class TFmExchageConfirmR : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void ShowOutcome();
+
     Desk& desk_;
     bool shown_ = false;
+    QString moneyLine_;
+    QString newTicket_;
+    bool ticketLooked_ = false;
 };
