@@ -18,6 +18,7 @@
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uRevalidateTkNo.h"
+#include "app/uWorkReport.h"
 #include "app/update/SettingsDownload.h"
 #include "app/update/UpdaterLaunch.h"
 #include "exchange/ExchangeChain.h"
@@ -269,6 +270,8 @@ void TFmMain::BuildLayout() {
     AtnLanguage->setObjectName(QStringLiteral("AtnLanguage"));
     AtnLog = AppMenu->addAction(QStringLiteral("記錄檔"));
     AtnLog->setObjectName(QStringLiteral("AtnLog"));
+    AtnWork = AppMenu->addAction(QStringLiteral("Today's work"));
+    AtnWork->setObjectName(QStringLiteral("AtnWork"));
     AtnUpdate = AppMenu->addAction(QStringLiteral("更新程式"));
     AtnUpdate->setObjectName(QStringLiteral("AtnUpdate"));
     AppMenu->addSeparator();
@@ -282,6 +285,7 @@ void TFmMain::BuildLayout() {
     Timer1->setInterval(1000);
 
     connect(AtnLog, &QAction::triggered, this, &TFmMain::AtnLogExecute);
+    connect(AtnWork, &QAction::triggered, this, &TFmMain::AtnWorkExecute);
     connect(AtnUpdate, &QAction::triggered, this, &TFmMain::AtnUpdateExecute);
     connect(AtnClose, &QAction::triggered, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
@@ -410,6 +414,12 @@ QString TFmMain::LogFilePath() const {
 void TFmMain::AtnLogExecute() {
     fmLog_->show();
     fmLog_->raise();
+}
+
+void TFmMain::AtnWorkExecute() {
+    TFmWorkReport report(*this, workStore_, this);
+    ApplyFormCaptions(&report);
+    Ask().ExecDialog(report);
 }
 
 void TFmMain::StartJournal() {
@@ -567,7 +577,7 @@ void TFmMain::ApplyMenuCaptions() {
     MnLanguage->setTitle(
         language.Read(section, QStringLiteral("AtnLanguage"), QStringLiteral("Language")) +
         kIdeographicSpace);
-    for (QAction* a : {AtnCountry, AtnLanguage, AtnLog, AtnUpdate})
+    for (QAction* a : {AtnCountry, AtnLanguage, AtnLog, AtnWork, AtnUpdate})
         a->setText(language.Read(section, a->objectName(), current(a)) + kIdeographicSpace);
     AtnClose->setText(language.Read(section, QStringLiteral("AtnClose"), AtnClose->text()));
 }

@@ -106,6 +106,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void AtnCountryExecute(QAction* action);
     void AtnLanguageExecute(QAction* action);
     void AtnLogExecute();
+    // "Today's work": the work record's jobs of a day or a range.
+    void AtnWorkExecute();
     void AtnUpdateExecute();
     void BtnReLoadClick();
     void BtnTktClick();
@@ -144,6 +146,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QAction* AtnCountry;
     QAction* AtnLanguage;
     QAction* AtnLog;
+    QAction* AtnWork;
     QAction* AtnUpdate;
     QAction* AtnClose;
 

@@ -205,6 +205,7 @@ ExchangeChain::Ending ExchangeChain::Run() {
     TFmExchageConfirmR view(desk_);
     PrepareResultView(view, addCollectEntered, taxes);
     view.SetOutcome(moneyLine);
+    view.SetSummaryRow(row);
     result = desk_.Ask().ExecDialog(view);
     if (!view.NewTicket().isEmpty()) {
         row.newTicket = view.NewTicket();

@@ -3,6 +3,7 @@
 #include "app/shell/Desk.h"
 #include "app/shell/FormWidgets.h"
 #include "app/shell/HostActivityBar.h"
+#include "app/shell/JobDocuments.h"
 #include "app/shell/Prompts.h"
 #include "exchange/ExchangeOutcome.h"
 #include "host/CardMask.h"
@@ -10,7 +11,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -129,7 +133,16 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     lbOutcome->setFont(bold);
 
     PnHostActivity = new HostActivityBar(this);
-    PnHostActivity->setGeometry(8, 396, 680, 26);
+    PnHostActivity->setGeometry(8, 396, 380, 26);
+    BtnSummaryPdf = Button(this, "BtnSummaryPdf", "Customer Summary (PDF)");
+    BtnSummaryPdf->setGeometry(396, 396, 180, 26);
+    BtnSummaryPdf->setAutoDefault(false);
+    BtnSummaryPrint = Button(this, "BtnSummaryPrint", "Print Summary");
+    BtnSummaryPrint->setGeometry(582, 396, 110, 26);
+    BtnSummaryPrint->setAutoDefault(false);
+    connect(BtnSummaryPdf, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnSummaryPdfClick);
+    connect(BtnSummaryPrint, &QPushButton::clicked, this,
+            &TFmExchageConfirmR::BtnSummaryPrintClick);
     desk_.AttachActivityBar(PnHostActivity);
     BtnOK = Button(this, "BtnOK", "OK");
     BtnOK->setDefault(true);
@@ -235,6 +248,32 @@ QString TFmExchageConfirmR::OutcomeText() const {
     }
     // A line the program cannot read is shown as the host gave it.
     return MaskCardNumbers(moneyLine_) + QStringLiteral(" - ") + ticket;
+}
+
+QString TFmExchageConfirmR::SummaryHtml() const {
+    JobRow row = summaryRow_;
+    if (row.newTicket.isEmpty())
+        row.newTicket = newTicket_;
+    return CustomerSummaryHtml(desk_, row, AgencyLine(desk_));
+}
+
+void TFmExchageConfirmR::BtnSummaryPdfClick() {
+    const QString path = desk_.Ask().SaveFileName(
+        this, windowTitle(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+            QStringLiteral("/farovia-exchange-") + summaryRow_.ticket + QStringLiteral(".pdf"),
+        QStringLiteral("PDF (*.pdf)"));
+    QString error;
+    if (!path.isEmpty() && !WritePdf(SummaryHtml(), path, false, &error))
+        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+                                    error);
+}
+
+void TFmExchageConfirmR::BtnSummaryPrintClick() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (desk_.Ask().ExecDialog(dialog) == QDialog::Accepted)
+        PrintHtml(SummaryHtml(), printer);
 }
 
 void TFmExchageConfirmR::ShowOutcome() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeScreen.h"
+#include "workrecord/WorkRecord.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -39,6 +40,14 @@ class TFmExchageConfirmR : public QDialog {
     // ticket.
     QString OutcomeText() const;
 
+    // The exchange as the work record holds it, for the customer's summary.
+    void SetSummaryRow(const JobRow& row) { summaryRow_ = row; }
+    // The customer's summary: the record's row with the new ticket this view found.
+    QString SummaryHtml() const;
+    // Asks where, and writes the customer's summary as a PDF; printed, through the print dialog.
+    void BtnSummaryPdfClick();
+    void BtnSummaryPrintClick();
+
     // Set by the main window: the confirmation answered an additional collection.
     bool AddCollectEntered = false;
     // The raw lines of the screen last read.
@@ -55,6 +64,8 @@ class TFmExchageConfirmR : public QDialog {
     QLineEdit *edTicketNo, *edOrgDes, *edCity, *edDate, *edIATA;
     std::array<QLineEdit*, 3> edFOP;
     QLabel* lbOutcome;
+    QPushButton* BtnSummaryPdf;
+    QPushButton* BtnSummaryPrint;
     QPushButton* BtnOK;
     // The running entry, the busy animation and its Cancel while the host answers.
     HostActivityBar* PnHostActivity;
@@ -69,5 +80,6 @@ class TFmExchageConfirmR : public QDialog {
     bool shown_ = false;
     QString moneyLine_;
     QString newTicket_;
+    JobRow summaryRow_;
     bool ticketLooked_ = false;
 };

@@ -8,6 +8,7 @@
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "app/uRevalidateTkNo.h"
+#include "app/uWorkReport.h"
 #include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
@@ -107,18 +108,60 @@ const QStringList kMessageKeys = {QStringLiteral("Error"),
                                   QStringLiteral("ExchangeNewTicketPending"),
                                   QStringLiteral("CustomerPays"),
                                   QStringLiteral("CustomerReceives"),
-                                  QStringLiteral("CustomerEven")};
+                                  QStringLiteral("CustomerEven"),
+                                  QStringLiteral("WorkAll"),
+                                  QStringLiteral("WorkReportTitle"),
+                                  QStringLiteral("WorkTotals"),
+                                  QStringLiteral("WorkChooseExchange"),
+                                  QStringLiteral("WorkColStarted"),
+                                  QStringLiteral("WorkColKind"),
+                                  QStringLiteral("WorkColOutcome"),
+                                  QStringLiteral("WorkColBooking"),
+                                  QStringLiteral("WorkColPassenger"),
+                                  QStringLiteral("WorkColTicket"),
+                                  QStringLiteral("WorkColNewTicket"),
+                                  QStringLiteral("WorkColCoupons"),
+                                  QStringLiteral("WorkColCurrency"),
+                                  QStringLiteral("WorkColCollected"),
+                                  QStringLiteral("WorkColRefunded"),
+                                  QStringLiteral("WorkColTaxesCollected"),
+                                  QStringLiteral("WorkColTaxesRefunded"),
+                                  QStringLiteral("WorkColFee"),
+                                  QStringLiteral("WorkColTotal"),
+                                  QStringLiteral("WorkColPayment"),
+                                  QStringLiteral("WorkColStep"),
+                                  QStringLiteral("WorkColHostLine"),
+                                  QStringLiteral("WorkColHost"),
+                                  QStringLiteral("SummaryTitle"),
+                                  QStringLiteral("SummaryDate"),
+                                  QStringLiteral("SummaryBooking"),
+                                  QStringLiteral("SummaryPassenger"),
+                                  QStringLiteral("SummaryOldTicket"),
+                                  QStringLiteral("SummaryNewTicket"),
+                                  QStringLiteral("SummaryOldFare"),
+                                  QStringLiteral("SummaryNewFare"),
+                                  QStringLiteral("SummaryFareCollected"),
+                                  QStringLiteral("SummaryFareRefunded"),
+                                  QStringLiteral("SummaryFareDifference"),
+                                  QStringLiteral("SummaryTaxCollected"),
+                                  QStringLiteral("SummaryTaxRefunded"),
+                                  QStringLiteral("SummaryFee"),
+                                  QStringLiteral("SummaryTotalCollected"),
+                                  QStringLiteral("SummaryTotalRefunded"),
+                                  QStringLiteral("SummaryTotalEven"),
+                                  QStringLiteral("SummaryPayment")};
 
 const QStringList kWindowSections = {
     QStringLiteral("FmMain"),           QStringLiteral("FmLog"),
     QStringLiteral("FmVoid"),           QStringLiteral("FmVoidNoPNR"),
     QStringLiteral("FmReValidate"),     QStringLiteral("FmRevalidateTkNo"),
     QStringLiteral("FmExchangeTkNo"),   QStringLiteral("FmExchange"),
-    QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR")};
+    QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR"),
+    QStringLiteral("FmWorkReport")};
 
 const QStringList kRibbonKeys = {QStringLiteral("AtnCountry"), QStringLiteral("AtnLanguage"),
-                                 QStringLiteral("AtnLog"), QStringLiteral("AtnUpdate"),
-                                 QStringLiteral("AtnClose")};
+                                 QStringLiteral("AtnLog"),     QStringLiteral("AtnWork"),
+                                 QStringLiteral("AtnUpdate"),  QStringLiteral("AtnClose")};
 
 const QStringList kCountryKeys = {
     QStringLiteral("Currency"),     QStringLiteral("ROUND"),       QStringLiteral("Decimal"),
@@ -283,8 +326,9 @@ void TestShippedData::sectionsAddressRealControls() {
     TFmReValidate revalidate(main);
     TFmRevalidateTkNo revalidateNo(main);
     TFmExchangeTkNo exchangeNo(main);
-    const QList<QWidget*> windows = {&main,       main.FmLog(),  &void1,     &void2,
-                                     &revalidate, &revalidateNo, &exchangeNo};
+    TFmWorkReport work(main, main.WorkRecordStore());
+    const QList<QWidget*> windows = {&main,       main.FmLog(),  &void1,      &void2,
+                                     &revalidate, &revalidateNo, &exchangeNo, &work};
 
     // Every key of a built window's section names one of its captioned controls, and captioning
     // the window shows the file's text.

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -48,6 +49,17 @@ QStringList Briefs(const QList<JobRow>& rows) {
     for (const JobRow& row : rows)
         briefs << Brief(row);
     return briefs;
+}
+
+// The text of a PDF as pdftotext lays it out, compatibility forms plain, blanks single.
+QString PdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(S("pdftotext"), {S("-layout"), S("-enc"), S("UTF-8"), path, S("-")});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .simplified();
 }
 
 QString Raw(const QString& line) {
@@ -193,14 +205,29 @@ void TestWorkRecordFlows::exchangeRowAfterEachStep() {
         c.BtnOk->click();
         afterOk = Rows(*w.main);
     };
+    // The customer's summary from the result view, with the new ticket it found.
+    const QString summary = w.folder.FilePath(S("summary.pdf"));
+    w.prompts.savePaths << summary;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& v = static_cast<TFmExchageConfirmR&>(d);
         v.Timer1Timer();
+        v.BtnSummaryPdf->click();
         v.BtnOK->click();
     };
     w.prompts.answers << false;
     w.main->BtnExchangeClick();
     QCOMPARE(w.prompts.unscripted, QStringList());
+    const QString read = PdfText(summary);
+    const auto text = [&w](const char* key) { return w.main->MessageText(QLatin1String(key)); };
+    const QStringList lines{text("SummaryOldTicket") + S(" 6952401470910"),
+                            text("SummaryNewTicket") + S(" 6952401470999"),
+                            text("SummaryPassenger") + S(" WANG/CHIENMING MR"),
+                            text("SummaryFee") + S(" TWD 300"),
+                            text("SummaryTotalCollected") + S(" TWD 2800"),
+                            text("SummaryPayment") +
+                                S(" CASH$1000; CCVI411111XXXXXX1111/D1230$1800")};
+    for (const QString& line : lines)
+        QVERIFY2(read.contains(line), qPrintable(line + S("\n---\n") + read));
 
     const QString head = S("exchange|in-progress|");
     QCOMPARE(Briefs(atOpening), QStringList{head + S("started|6952401470910|WANG/CHIENMING MR|") +
