@@ -270,6 +270,13 @@ void TFmExchange::BuildLayout() {
     addRow(lbAddColl, edAddColl, nullptr);
     addRow(lbAddTax, edAddTax, nullptr);
     addRow(lbTotal, edTotal, nullptr);
+    lbCustomer = new QLabel(this);
+    lbCustomer->setObjectName(QStringLiteral("lbCustomer"));
+    lbCustomer->setAlignment(Qt::AlignRight);
+    QFont bold = lbCustomer->font();
+    bold.setBold(true);
+    lbCustomer->setFont(bold);
+    amounts->addWidget(lbCustomer, row++, 0, 1, 3);
     amounts->addWidget(lbFOP, row, 0, Qt::AlignRight);
     amounts->addWidget(edFOP, row, 1, 1, 2);
     middle->addStretch(1);
@@ -362,6 +369,8 @@ void TFmExchange::BuildLayout() {
     for (QLineEdit* e : {edFarePaid, edNewFare, edEqvFare, edFee, edROE, edOldEqvFare})
         connect(e, &QLineEdit::textChanged, this, &TFmExchange::edNewFareChange);
     connect(edColl, &QLineEdit::textChanged, this, &TFmExchange::edCollChange);
+    for (QLineEdit* e : {edColl, edRefund, edAddTax, edTotalRefoundTax, edFee, edTotal})
+        connect(e, &QLineEdit::textChanged, this, &TFmExchange::ShowCustomerBalance);
     connect(gdNewTax, &TaxGrid::CellEdited, this, &TFmExchange::gdNewTaxCellChange);
     connect(gdRefoundTax, &TaxGrid::CellEdited, this, &TFmExchange::gdRefoundTaxCellChange);
     connect(edFC, &QPlainTextEdit::textChanged, this, &TFmExchange::edFCKeyUp);
@@ -667,6 +676,26 @@ QString TFmExchange::CustomerBalance() const {
     } catch (const AmountError&) {
         return {};
     }
+}
+
+void TFmExchange::ShowCustomerBalance() {
+    const QString balance = CustomerBalance();
+    // Nothing to say before a fare is chosen.
+    if (balance.isEmpty() || cbFare->currentIndex() < 0) {
+        lbCustomer->clear();
+        return;
+    }
+    const QString currency =
+        edOldEqvCur->text().isEmpty() ? edOldFareCur->text() : edOldEqvCur->text();
+    const Amount amount = ReadAmount(balance);
+    if (amount.IsZero())
+        lbCustomer->setText(desk_.MessageText(QStringLiteral("CustomerEven")));
+    else if (amount > Amount())
+        lbCustomer->setText(
+            desk_.MessageText(QStringLiteral("CustomerPays")).arg(currency, balance));
+    else
+        lbCustomer->setText(
+            desk_.MessageText(QStringLiteral("CustomerReceives")).arg(currency, balance.mid(1)));
 }
 
 void TFmExchange::edNewFareChange() {

@@ -69,6 +69,8 @@ class TFmExchange : public QDialog {
     // What the customer pays (positive) or receives (negative) with the fee included, in the
     // old ticket's currency; empty until the figures read as amounts.
     QString CustomerBalance() const;
+    // Shows in lbCustomer what the customer pays or receives with the fee.
+    void ShowCustomerBalance();
     // The host's answer the worksheet last showed as a refusal; empty when none.
     QString LastRefusal() const { return refusal_; }
 
@@ -140,6 +142,8 @@ class TFmExchange : public QDialog {
     QLineEdit* edAddTax;
     QLabel* lbTotal;
     QLineEdit* edTotal;
+    // Beside the totals: what the customer pays or receives, the fee included.
+    QLabel* lbCustomer;
     QLabel* lbFC;
     QPlainTextEdit* edFC;
     QPlainTextEdit* edFC_BAK;

@@ -180,12 +180,14 @@ void TestWorkRecordFlows::exchangeRowAfterEachStep() {
 
     QList<JobRow> atOpening, afterFiling, beforeOk, afterOk;
     QStringList sheet; // collected, refunded, new taxes, refunded taxes, fee
+    QString customer;  // what the worksheet says the customer pays
     w.prompts.dialogs << [&](QDialog& d) {
         auto& s = static_cast<TFmExchange&>(d);
         atOpening = Rows(*w.main);
         s.cbFare->setCurrentIndex(0);
         emit s.cbFare->activated(0);
         s.edFee->setText(S("300"));
+        customer = s.lbCustomer->text();
         sheet = QStringList{s.edColl->text(), s.edRefund->text(), s.edAddTax->text(),
                             s.edTotalRefoundTax->text(), s.edFee->text()};
         s.cbAgree->click();
@@ -253,6 +255,8 @@ void TestWorkRecordFlows::exchangeRowAfterEachStep() {
     QCOMPARE(ReadExchangeMoney(afterOk[0].figures.hostMoneyLine),
              (ExchangeMoney{ExchangeMoney::Kind::Collected, S("TWD"), S("2800")}));
     QCOMPARE(afterOk[0].figures.total, S("2800"));
+    // The worksheet said so beside its totals, the fee in.
+    QCOMPARE(customer, w.main->MessageText(S("CustomerPays")).arg(S("TWD"), S("2800")));
     // The result view found the new ticket; the row keeps it.
     const QList<JobRow> last = Rows(*w.main);
     QCOMPARE(last.size(), 1);
