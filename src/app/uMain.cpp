@@ -423,10 +423,20 @@ void TFmMain::AtnWorkExecute() {
 }
 
 void TFmMain::StartJournal() {
+    QStringList notes;
+    // The last run's log is kept under its date, and the dated logs of more than 30 days go.
+    QString unkept;
+    LogJournal::KeepPreviousLog(LogFilePath(), programName_, &unkept);
+    if (!unkept.isEmpty())
+        notes.append(HostConversation::kErrorPrefix +
+                     QStringLiteral("The last run's log %1 could not be kept under its date: %2")
+                         .arg(LogFilePath(), unkept));
+    for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()})
+        LogJournal::RemoveOldLogs(folder, programName_, Today(), LogJournal::kKeptDays);
+
     // A journal found now was left by a run that never closed (a kill, a crash, a power cut):
     // it is kept under a dated name, and the new log begins by naming it. It may lie in either
     // place a journal is written.
-    QStringList notes;
     for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()}) {
         const QString journal = LogJournal::PathIn(folder, programName_);
         QString reason;
