@@ -71,24 +71,26 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
+    // The words of the agent's language, read once: the table asks for them cell by cell.
+    for (const JobKind kind : kKinds)
+        kindTexts_.insert(int(kind), JobKindText(desk, kind));
+    for (const JobOutcome outcome : kOutcomes)
+        outcomeTexts_.insert(int(outcome), JobOutcomeText(desk, outcome));
+    headers_ = Headers();
     const QString all = desk.MessageText(QStringLiteral("WorkAll"));
     cbKind = new QComboBox(this);
     cbKind->setObjectName(QStringLiteral("cbKind"));
     cbKind->addItem(all);
     for (const JobKind kind : kKinds)
-        cbKind->addItem(JobKindText(desk, kind), JobKindName(kind));
+        cbKind->addItem(kindTexts_.value(int(kind)), JobKindName(kind));
     cbResult = new QComboBox(this);
     cbResult->setObjectName(QStringLiteral("cbResult"));
     cbResult->addItem(all);
     for (const JobOutcome outcome : kOutcomes)
-        cbResult->addItem(JobOutcomeText(desk, outcome), JobOutcomeName(outcome));
+        cbResult->addItem(outcomeTexts_.value(int(outcome)), JobOutcomeName(outcome));
 
-    model_ =
-        new WorkReportModel(store_,
-                            {[&desk](JobKind kind) { return JobKindText(desk, kind); },
-                             [&desk](JobOutcome outcome) { return JobOutcomeText(desk, outcome); }},
-                            this);
-    model_->SetHeaders(Headers());
+    model_ = new WorkReportModel(store_, Labels(), this);
+    model_->SetHeaders(headers_);
     tbJobs = new QTableView(this);
     tbJobs->setObjectName(QStringLiteral("tbJobs"));
     tbJobs->setModel(model_);
@@ -138,6 +140,11 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
 
 TFmWorkReport::~TFmWorkReport() = default;
 
+ReportLabels TFmWorkReport::Labels() const {
+    return {[this](JobKind kind) { return kindTexts_.value(int(kind)); },
+            [this](JobOutcome outcome) { return outcomeTexts_.value(int(outcome)); }};
+}
+
 QStringList TFmWorkReport::Headers() const {
     QStringList headers;
     for (const char* key : kHeaderKeys)
@@ -169,10 +176,8 @@ QList<CurrencyTotals> TFmWorkReport::Totals() const {
 
 QList<QStringList> TFmWorkReport::Table() const {
     const QHeaderView* header = tbJobs->horizontalHeader();
-    return ReportTable(store_, Filter(),
-                       {[this](JobKind kind) { return JobKindText(desk_, kind); },
-                        [this](JobOutcome outcome) { return JobOutcomeText(desk_, outcome); }},
-                       Headers(), header->sortIndicatorSection(), header->sortIndicatorOrder());
+    return ReportTable(store_, Filter(), Labels(), headers_, header->sortIndicatorSection(),
+                       header->sortIndicatorOrder());
 }
 
 bool TFmWorkReport::ExportCsv(const QString& path, QString* error) const {
@@ -180,12 +185,12 @@ bool TFmWorkReport::ExportCsv(const QString& path, QString* error) const {
 }
 
 bool TFmWorkReport::ExportPdf(const QString& path, QString* error) const {
-    return WritePdf(ReportHtml(desk_, Filter(), Table(), Totals()), path, true, error);
+    return WriteReportPdf(path, desk_, Filter(), Table(), Totals(), error);
 }
 
 void TFmWorkReport::Print(QPrinter& printer) const {
     printer.setPageOrientation(QPageLayout::Landscape);
-    PrintHtml(ReportHtml(desk_, Filter(), Table(), Totals()), printer);
+    PaintReport(printer, desk_, Filter(), Table(), Totals());
 }
 
 QString TFmWorkReport::AskPath(const QString& suffix, const QString& filter) {

@@ -3,6 +3,8 @@
 #include "workrecord/WorkReport.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QStringList>
 
 #include <memory>
 
@@ -53,10 +55,14 @@ class TFmWorkReport : public QDialog {
 
   private:
     QStringList Headers() const;
+    ReportLabels Labels() const;
     // The path the agent chose for a file of the report, suggested from the period.
     QString AskPath(const QString& suffix, const QString& filter);
 
     Desk& desk_;
     WorkStore& store_;
     WorkReportModel* model_;
+    QHash<int, QString> kindTexts_;
+    QHash<int, QString> outcomeTexts_;
+    QStringList headers_;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -46,33 +47,100 @@ QString TotalsLine(const Desk& desk, const CurrencyTotals& t) {
         .arg(t.currency, t.collected, t.refunded, t.fees, QString::number(t.exchanges));
 }
 
-QString ReportHtml(const Desk& desk, const ReportFilter& filter, const QList<QStringList>& table,
-                   const QList<CurrencyTotals>& totals) {
-    QString html = QStringLiteral("<html><body style=\"font-size:8pt\">");
-    html += QStringLiteral("<h3>%1</h3>")
-                .arg(Escaped(Message(desk, "WorkReportTitle")
-                                 .arg(filter.first.toString(Qt::ISODate),
-                                      filter.last.toString(Qt::ISODate))));
-    for (const CurrencyTotals& t : totals)
-        html += QStringLiteral("<p>%1</p>").arg(Escaped(TotalsLine(desk, t)));
-    // A page's width takes the columns that say what was done and for how much; the CSV keeps
-    // every column.
-    static const QList<ReportColumn> kPrinted{ReportColumn::Started,   ReportColumn::Kind,
-                                              ReportColumn::Outcome,   ReportColumn::Booking,
-                                              ReportColumn::Passenger, ReportColumn::Ticket,
-                                              ReportColumn::NewTicket, ReportColumn::Currency,
-                                              ReportColumn::Fee,       ReportColumn::Total};
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
-    for (qsizetype r = 0; r < table.size(); ++r) {
-        const QString cell = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
-        html += QStringLiteral("<tr>");
-        for (const ReportColumn column : kPrinted)
-            html += QStringLiteral("<%1 style=\"white-space:nowrap\">%2</%1>")
-                        .arg(cell, Escaped(table[r].value(int(column))));
-        html += QStringLiteral("</tr>");
+namespace {
+
+// The columns a landscape page takes, with their shares of its width; the CSV keeps every column.
+struct PrintedColumn {
+    ReportColumn column;
+    int share;
+};
+const QList<PrintedColumn> kPrinted{{ReportColumn::Started, 13},   {ReportColumn::Kind, 10},
+                                    {ReportColumn::Outcome, 8},    {ReportColumn::Booking, 7},
+                                    {ReportColumn::Passenger, 17}, {ReportColumn::Ticket, 11},
+                                    {ReportColumn::NewTicket, 11}, {ReportColumn::Currency, 5},
+                                    {ReportColumn::Fee, 7},        {ReportColumn::Total, 9}};
+
+} // namespace
+
+void PaintReport(QPagedPaintDevice& device, const Desk& desk, const ReportFilter& filter,
+                 const QList<QStringList>& table, const QList<CurrencyTotals>& totals) {
+    QPainter painter(&device);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(7.5);
+    QFont bold = font;
+    bold.setBold(true);
+    const QRect page = painter.viewport();
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &device);
+    const int line = metrics.height() * 13 / 10;
+    const int pad = metrics.horizontalAdvance(QLatin1Char(' '));
+    int shares = 0;
+    for (const PrintedColumn& c : kPrinted)
+        shares += c.share;
+    QList<int> x{0};
+    for (const PrintedColumn& c : kPrinted)
+        x << x.last() + page.width() * c.share / shares;
+
+    int y = 0;
+    const auto drawRow = [&](const QStringList& row) {
+        for (qsizetype i = 0; i < kPrinted.size(); ++i) {
+            const int width = x[i + 1] - x[i] - pad;
+            QString text = row.value(int(kPrinted[i].column));
+            if (metrics.horizontalAdvance(text) > width)
+                text = metrics.elidedText(text, Qt::ElideRight, width);
+            painter.drawText(x[i], y + metrics.ascent(), text);
+        }
+        y += line;
+    };
+    const auto drawHeaders = [&] {
+        painter.setFont(bold);
+        drawRow(table.value(0));
+        painter.setFont(font);
+        painter.drawLine(0, y - line / 6, page.width(), y - line / 6);
+    };
+
+    painter.setFont(bold);
+    painter.drawText(
+        0, y + metrics.ascent(),
+        Message(desk, "WorkReportTitle")
+            .arg(filter.first.toString(Qt::ISODate), filter.last.toString(Qt::ISODate)));
+    y += line * 3 / 2;
+    painter.setFont(font);
+    for (const CurrencyTotals& t : totals) {
+        painter.drawText(0, y + metrics.ascent(), TotalsLine(desk, t));
+        y += line;
     }
-    html += QStringLiteral("</table></body></html>");
-    return html;
+    y += line / 2;
+    drawHeaders();
+    for (qsizetype r = 1; r < table.size(); ++r) {
+        if (y + line > page.height()) {
+            device.newPage();
+            y = 0;
+            drawHeaders();
+        }
+        drawRow(table[r]);
+    }
+}
+
+bool WriteReportPdf(const QString& path, const Desk& desk, const ReportFilter& filter,
+                    const QList<QStringList>& table, const QList<CurrencyTotals>& totals,
+                    QString* error) {
+    QFile::remove(path);
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("Farovia"));
+        PaintReport(writer, desk, filter, table, totals);
+    }
+    if (QFileInfo(path).size() > 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 could not be written").arg(path);
+    return false;
 }
 
 QString AgencyLine(const Desk& desk) {

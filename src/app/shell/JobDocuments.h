@@ -8,15 +8,21 @@
 #include <QStringList>
 
 class Desk;
+class QPagedPaintDevice;
 class QPrinter;
 
 // The work record's documents: the report of a day's jobs and the customer's summary of an
 // exchange, as HTML for a QTextDocument, written to PDF or printed. Texts come from the desk's
 // language file.
 
-// The report: a title, the period, the table (its headers first) and the totals per currency.
-QString ReportHtml(const Desk& desk, const ReportFilter& filter, const QList<QStringList>& table,
-                   const QList<CurrencyTotals>& totals);
+// The report on paper or in a PDF: a title with the period, the totals per currency, then the
+// table (its headers first, repeated on every page) in the columns a landscape page takes. Drawn
+// page by page, as a day of many thousand jobs must be.
+void PaintReport(QPagedPaintDevice& device, const Desk& desk, const ReportFilter& filter,
+                 const QList<QStringList>& table, const QList<CurrencyTotals>& totals);
+bool WriteReportPdf(const QString& path, const Desk& desk, const ReportFilter& filter,
+                    const QList<QStringList>& table, const QList<CurrencyTotals>& totals,
+                    QString* error);
 // One line of totals: "TWD: collected 2800, refunded 0, fees 300 (2 exchanges)".
 QString TotalsLine(const Desk& desk, const CurrencyTotals& totals);
 
