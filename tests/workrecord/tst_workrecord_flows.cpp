@@ -2,6 +2,7 @@
 // host is asked, again at each step that commits something, ended with the host's word. On the
 // training host and on the replay host.
 #include "TestWindow.h"
+#include "app/uLog.h"
 #include "app/uMain.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -77,6 +80,7 @@ class TestWorkRecordFlows : public QObject {
     void exchangeRowAfterEachStep();
     void exchangeLeftInTheWorksheet();
     void rollbackOnTheReplayHost();
+    void lockedRecordTellsOnce();
 };
 
 // The demo booking: the first ticket voids with "TRV/", the second only with "TRVE/"; each its
@@ -290,6 +294,51 @@ void TestWorkRecordFlows::rollbackOnTheReplayHost() {
     QCOMPARE(Briefs(Rows(*w.main)),
              QStringList{S("rollback|refused|rollback-asked||||replay|UNABLE - SIMULTANEOUS "
                            "CHANGES TO PNR")});
+}
+
+// Another program holds the record: both voids are done all the same, the agent is told once,
+// and the log keeps every entry and a line for each step the record missed.
+void TestWorkRecordFlows::lockedRecordTellsOnce() {
+    TestWindow w(TrainingHostFor(S("demo.json"), kToday), S("[System]\r\nLanguage=EN\r\n"), {},
+                 kToday);
+    w.main->LoadPnrTickets();
+    const QString path = w.folder.FilePath(S("vardex-work.db"));
+    QCOMPARE(w.main->WorkRecordStore().Path(), path);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(S("QSQLITE"), S("other"));
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(S("BEGIN EXCLUSIVE")));
+        w.prompts.answers << true;
+        w.prompts.dialogs << [&](QDialog& d) {
+            auto& dialog = dynamic_cast<TFmVoid&>(d);
+            for (int i = 0; i < 2; ++i)
+                dialog.ListView->topLevelItem(i)->setCheckState(TFmVoid::ColCheck, Qt::Checked);
+            dialog.BtnOk->click();
+        };
+        w.main->BtnVoidClick();
+        QVERIFY(lock.exec(S("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(S("other"));
+    const QStringList warnings = w.prompts.Texts(S("Warning"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(S("The work record ") + path + S(" cannot be written")),
+             qPrintable(warnings[0]));
+    QVERIFY(w.LoggedEntries().contains(S("TRV/1602401384756")));
+    QVERIFY(w.LoggedEntries().contains(S("TRVE/1602401384757")));
+    QStringList missed;
+    for (const QString& line : w.main->FmLog()->Lines()) {
+        if (line.startsWith(S("錯誤> The work record did not take this step")))
+            missed << line;
+    }
+    QCOMPARE(missed.size(), 4); // each void's start and end
+    QVERIFY(missed[3].endsWith(S("void Q7DKZ2 1602401384757 void-asked done")));
+    QCOMPARE(Rows(*w.main).size(), 0);
+    // Free again, the next job is recorded without another word.
+    w.main->BtnRollBackClick();
+    QCOMPARE(Rows(*w.main).size(), 1);
+    QCOMPARE(w.prompts.Texts(S("Warning")).size(), 1);
 }
 
 QTEST_MAIN(TestWorkRecordFlows)

@@ -72,6 +72,8 @@ struct DayDesk {
         shipped.open(QIODevice::ReadOnly);
         QString settings = QString::fromUtf8(shipped.readAll());
         settings.replace(S("Language=EN"), S("Language=") + language);
+        // The agency line of the summaries, the shipped file's empty key given a value.
+        settings.replace(QRegularExpression(S("(^|\\n)Agency=[^\\r\\n]*")), S("\\1"));
         settings.replace(S("[System]"), S("[System]\r\nAgency=Formosa Travel, 12 Nanjing E. Rd, "
                                           "Taipei"));
         folder.Write(S("vardex.ini"), settings);

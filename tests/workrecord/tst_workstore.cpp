@@ -226,7 +226,7 @@ void TestWorkStore::newerFileLeftAlone() {
 void TestWorkStore::otherFileSetAside_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("a log saved under the name") << QByteArray(">*R\r\n Q7DKZ2/\r\n");
-    QTest::newRow("binary junk") << QByteArray("\x00\x01\x02\xff\xfe PK\x03\x04", 12);
+    QTest::newRow("binary junk") << QByteArray("\x00\x01\x02\xff\xfe PK\x03\x04", 10);
     QTest::newRow("a header cut short") << QByteArray("SQLite format");
     // A real header over pages that are not a database.
     QTest::newRow("header over garbage")
