@@ -81,6 +81,7 @@ const QStringList kTemplateOrder = {
     QStringLiteral("FmReValidate"),     QStringLiteral("FmRevalidateTkNo"),
     QStringLiteral("FmExchange"),       QStringLiteral("FmExchangeTkNo"),
     QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR"),
+    QStringLiteral("FmWorkReport"),
 };
 
 void CentreOnScreen(QWidget* window) {
@@ -874,6 +875,8 @@ void TFmMain::BtnIniClick() {
                   [](Desk& desk) { return std::make_unique<TFmRevalidateTkNo>(desk); });
     templates.Add(QStringLiteral("FmExchangeTkNo"),
                   [](Desk& desk) { return std::make_unique<TFmExchangeTkNo>(desk); });
+    templates.Add(QStringLiteral("FmWorkReport"),
+                  [this](Desk& desk) { return std::make_unique<TFmWorkReport>(desk, workStore_); });
     templates.WriteTo(language, *this, kTemplateOrder);
     if (!language.Update())
         ReportUnsaved(language, QStringLiteral("The caption template was not written."));

@@ -381,8 +381,8 @@ void TestShippedData::englishDialogTextsAreTheDesignTexts() {
 
     const IniFile shipped(Shipped(QStringLiteral("EN.ini")));
     const IniFile written(folder.FilePath(QStringLiteral("EN.ini")));
-    for (const char* name :
-         {"FmVoid", "FmVoidNoPNR", "FmReValidate", "FmRevalidateTkNo", "FmExchangeTkNo"}) {
+    for (const char* name : {"FmVoid", "FmVoidNoPNR", "FmReValidate", "FmRevalidateTkNo",
+                             "FmExchangeTkNo", "FmWorkReport"}) {
         const QString section = QLatin1String(name);
         QStringList shippedKeys = shipped.Keys(section);
         QStringList writtenKeys = written.Keys(section);
