@@ -8,6 +8,7 @@
 #include "app/shell/HostActivityBar.h"
 #include "app/shell/HostFactory.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/JobTexts.h"
 #include "app/shell/LogJournal.h"
 #include "app/shell/Prompts.h"
 #include "app/shell/Settings.h"
@@ -17,6 +18,7 @@
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uRevalidateTkNo.h"
+#include "app/uWorkReport.h"
 #include "app/update/SettingsDownload.h"
 #include "app/update/UpdaterLaunch.h"
 #include "exchange/ExchangeChain.h"
@@ -24,6 +26,7 @@
 #include "host/CardMask.h"
 #include "host/ReplayHost.h"
 #include "host/ScreenText.h"
+#include "host/training/TrainingHost.h"
 #include "revalidate/uRevalidate.h"
 #include "void/uVoid.h"
 #include "void/uVoidNoPnr.h"
@@ -78,7 +81,7 @@ const QStringList kTemplateOrder = {
     QStringLiteral("FmReValidate"),     QStringLiteral("FmRevalidateTkNo"),
     QStringLiteral("FmExchange"),       QStringLiteral("FmExchangeTkNo"),
     QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR"),
-    QStringLiteral("FmRefundEMD"),
+    QStringLiteral("FmRefundEMD"),      QStringLiteral("FmWorkReport"),
 };
 
 void CentreOnScreen(QWidget* window) {
@@ -139,6 +142,7 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
         ApplyFormCaptions(this);
         CreateHost(std::move(context.host), settings);
     }
+    OpenWorkRecord();
     ApplyFormCaptions(fmLog_);
     ApplyMenuCaptions();
 }
@@ -276,6 +280,8 @@ void TFmMain::BuildLayout() {
     AtnLanguage->setObjectName(QStringLiteral("AtnLanguage"));
     AtnLog = AppMenu->addAction(QStringLiteral("記錄檔"));
     AtnLog->setObjectName(QStringLiteral("AtnLog"));
+    AtnWork = AppMenu->addAction(QStringLiteral("Today's work"));
+    AtnWork->setObjectName(QStringLiteral("AtnWork"));
     AtnUpdate = AppMenu->addAction(QStringLiteral("更新程式"));
     AtnUpdate->setObjectName(QStringLiteral("AtnUpdate"));
     AppMenu->addSeparator();
@@ -289,6 +295,7 @@ void TFmMain::BuildLayout() {
     Timer1->setInterval(1000);
 
     connect(AtnLog, &QAction::triggered, this, &TFmMain::AtnLogExecute);
+    connect(AtnWork, &QAction::triggered, this, &TFmMain::AtnWorkExecute);
     connect(AtnUpdate, &QAction::triggered, this, &TFmMain::AtnUpdateExecute);
     connect(AtnClose, &QAction::triggered, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
@@ -343,9 +350,19 @@ void TFmMain::BuildMenus(const IniFile& settings) {
 void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings) {
     QString failure;
     if (!host) {
-        host = CreateHostAccess(HostChoiceFromSettings(settings, programFolder_), &failure);
+        const HostChoice choice = HostChoiceFromSettings(settings, programFolder_);
+        hostKind_ = choice.kind;
+        host = CreateHostAccess(choice, &failure);
         if (!failure.isEmpty())
             LogLine(HostConversation::kErrorPrefix + failure);
+    } else if (dynamic_cast<const ReplayHost*>(host.get())) {
+        hostKind_ = QStringLiteral("replay");
+    } else if (dynamic_cast<const TrainingHost*>(host.get())) {
+        hostKind_ = QStringLiteral("training");
+    } else if (dynamic_cast<const NoHost*>(host.get())) {
+        hostKind_ = QStringLiteral("none");
+    } else {
+        hostKind_ = QStringLiteral("terminal");
     }
     // A replay of a transcript that was cut off plays what there is, but says so first.
     if (const auto* replay = dynamic_cast<const ReplayHost*>(host.get());
@@ -411,11 +428,27 @@ void TFmMain::AtnLogExecute() {
     fmLog_->raise();
 }
 
+void TFmMain::AtnWorkExecute() {
+    TFmWorkReport report(*this, workStore_, this);
+    ApplyFormCaptions(&report);
+    Ask().ExecDialog(report);
+}
+
 void TFmMain::StartJournal() {
+    QStringList notes;
+    // The last run's log is kept under its date, and the dated logs of more than 30 days go.
+    QString unkept;
+    LogJournal::KeepPreviousLog(LogFilePath(), programName_, &unkept);
+    if (!unkept.isEmpty())
+        notes.append(HostConversation::kErrorPrefix +
+                     QStringLiteral("The last run's log %1 could not be kept under its date: %2")
+                         .arg(LogFilePath(), unkept));
+    for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()})
+        LogJournal::RemoveOldLogs(folder, programName_, Today(), LogJournal::kKeptDays);
+
     // A journal found now was left by a run that never closed (a kill, a crash, a power cut):
     // it is kept under a dated name, and the new log begins by naming it. It may lie in either
     // place a journal is written.
-    QStringList notes;
     for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()}) {
         const QString journal = LogJournal::PathIn(folder, programName_);
         QString reason;
@@ -448,6 +481,56 @@ void TFmMain::StartJournal() {
     }
     for (const QString& note : notes)
         LogLine(note);
+}
+
+void TFmMain::OpenWorkRecord() {
+    const QString name = programName_ + QStringLiteral("-work.db");
+    bool opened = workStore_.Open(programFolder_ + name);
+    // A file locked by another program stays the record: the jobs are written once it is free.
+    if (!opened && !workStore_.Busy()) {
+        const QString reason = workStore_.Error();
+        const QString folder = LogJournal::PerUserFolder();
+        QDir().mkpath(folder);
+        opened = workStore_.Open(folder + name);
+        // Beside the journal it needs no word of its own: the log said where the journal went.
+        const bool besideJournal = fmLog_->JournalPath().startsWith(folder);
+        if (opened && !besideJournal)
+            LogLine(QStringLiteral("The program folder cannot take the work record (%1); it is "
+                                   "kept in %2")
+                        .arg(reason, workStore_.Path()));
+        else if (!opened)
+            LogLine(HostConversation::kErrorPrefix +
+                    QStringLiteral("No work record can be written: %1; %2")
+                        .arg(reason, workStore_.Error()));
+    } else if (!opened) {
+        LogLine(HostConversation::kErrorPrefix + workStore_.Error());
+    }
+    if (!workStore_.SetAsidePath().isEmpty())
+        LogLine(HostConversation::kErrorPrefix +
+                QStringLiteral("%1 was not a work record: it is kept as %2, and a new record is "
+                               "started")
+                    .arg(workStore_.Path(), workStore_.SetAsidePath()));
+    recorder_ = std::make_unique<StoreRecorder>(
+        workStore_, hostKind_, [this](const QString& line) { LogLine(line); },
+        [this](const QString& reason) {
+            prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordUnwritable"))
+                                        .arg(workStore_.Path(), reason));
+        });
+}
+
+void TFmMain::ReportInterruptedJobs() {
+    if (!workStore_.SetAsidePath().isEmpty())
+        prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordSetAside"))
+                                    .arg(workStore_.SetAsidePath(), workStore_.Path()));
+    for (JobRow row : workStore_.InProgress()) {
+        const QString text = InterruptedJobText(*this, row);
+        LogLine(QStringLiteral("A job of an earlier run was cut short: %1 %2 %3 %4")
+                    .arg(JobKindName(row.kind), row.recordLocator, row.ticket, row.step));
+        prompts_->Warning(this, text);
+        row.outcome = JobOutcome::Interrupted;
+        if (!workStore_.Update(row))
+            LogLine(HostConversation::kErrorPrefix + workStore_.Error());
+    }
 }
 
 void TFmMain::SaveLog() {
@@ -523,7 +606,7 @@ void TFmMain::ApplyMenuCaptions() {
     MnLanguage->setTitle(
         language.Read(section, QStringLiteral("AtnLanguage"), QStringLiteral("Language")) +
         kIdeographicSpace);
-    for (QAction* a : {AtnCountry, AtnLanguage, AtnLog, AtnUpdate})
+    for (QAction* a : {AtnCountry, AtnLanguage, AtnLog, AtnWork, AtnUpdate})
         a->setText(language.Read(section, a->objectName(), current(a)) + kIdeographicSpace);
     AtnClose->setText(language.Read(section, QStringLiteral("AtnClose"), AtnClose->text()));
 }
@@ -578,6 +661,7 @@ void TFmMain::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
     setWindowTitle(QStringLiteral("Farovia"));
     LoadCountryProfile();
+    ReportInterruptedJobs();
     Timer1->start();
 }
 
@@ -810,6 +894,8 @@ void TFmMain::BtnIniClick() {
                   [](Desk& desk) { return std::make_unique<TFmRevalidateTkNo>(desk); });
     templates.Add(QStringLiteral("FmExchangeTkNo"),
                   [](Desk& desk) { return std::make_unique<TFmExchangeTkNo>(desk); });
+    templates.Add(QStringLiteral("FmWorkReport"),
+                  [this](Desk& desk) { return std::make_unique<TFmWorkReport>(desk, workStore_); });
     templates.WriteTo(language, *this, kTemplateOrder);
     if (!language.Update())
         ReportUnsaved(language, QStringLiteral("The caption template was not written."));
@@ -839,7 +925,10 @@ bool TFmMain::DownloadSettingsFiles() {
 void TFmMain::AtnUpdateExecute() {
     // The download lets the event loop run; a second click meanwhile must not start another.
     AtnUpdate->setEnabled(false);
-    DownloadSettingsFiles();
+    RecordedJob job(Work(), JobKind::Update);
+    job.Row().step = JobStep::kUpdateAsked;
+    job.Begin();
+    const bool downloaded = DownloadSettingsFiles();
     // The executable comes from UpdateURL, by default from where the settings files came.
     const QString location = IniFile(SettingsPath())
                                  .Read(QLatin1String(Setting::UpdateURL.section),
@@ -856,14 +945,29 @@ void TFmMain::AtnUpdateExecute() {
         BuildUpdaterCommand(location, programFolder_, ExecutableFileName(programName_),
                             GetFileVersion(QApplication::applicationFilePath()), programArguments_);
     LogLine(QStringLiteral("Starting ") + command.CommandLine());
+    job.Row().detail = command.CommandLine();
     if (const int code = StartUpdater(programFolder_, command); code != 0) {
+        job.End(JobOutcome::Refused, QStringLiteral("Patcher: %1").arg(code));
         prompts_->Error(this, QStringLiteral("執行更新程式失敗(") + QString::number(code) +
                                   QStringLiteral(")!\r\n") + command.CommandLine());
+    } else {
+        // The settings files that could not be fetched were reported; the updater runs.
+        job.End(JobOutcome::Done, downloaded ? QString() : QStringLiteral("settings not fetched"));
     }
     AtnUpdate->setEnabled(true);
 }
 
 void TFmMain::BtnRollBackClick() {
+    RecordedJob job(Work(), JobKind::Rollback);
+    job.Row().recordLocator = selection_.RecordLocator;
+    job.Row().detail = QStringLiteral("FXALL FQCCA R.R+ER ER");
+    job.Row().step = JobStep::kRollbackAsked;
+    job.Begin();
+    QString last;
     for (const char* entry : {"FXALL", "FQCCA", "R.R+ER", "ER"})
-        HostEntry(QLatin1String(entry), true);
+        last = HostEntry(QLatin1String(entry), true);
+    if (HostConversation::TransactionEnded(last))
+        job.End(JobOutcome::Done);
+    else
+        job.End(JobOutcome::Refused, FirstHostLine(last));
 }

@@ -8,6 +8,8 @@
 #include "app/update/UpdateSignature.h"
 #include "host/HostAccess.h"
 #include "host/HostConversation.h"
+#include "workrecord/WorkRecorder.h"
+#include "workrecord/WorkStore.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -74,6 +76,16 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QString TicketView() const override;
     DeskSelection& Selection() override { return selection_; }
     ExchangeHandOver& HandOver() override { return handOver_; }
+    WorkRecorder& Work() override { return *recorder_; }
+
+    // --- work record
+    WorkStore& WorkRecordStore() { return workStore_; }
+    // The kind of host the jobs are done on: training, replay, terminal or none.
+    const QString& HostKind() const { return hostKind_; }
+    // A box for each job a run before this one left in progress (it stopped in the middle of
+    // it), naming the job, its booking and ticket, its last step and what to check in the
+    // terminal; each becomes interrupted. Called when the window is first shown.
+    void ReportInterruptedJobs();
 
     // --- log
     TFmLog* FmLog() const { return fmLog_; }
@@ -101,6 +113,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void AtnCountryExecute(QAction* action);
     void AtnLanguageExecute(QAction* action);
     void AtnLogExecute();
+    // "Today's work": the work record's jobs of a day or a range.
+    void AtnWorkExecute();
     void AtnUpdateExecute();
     void BtnReLoadClick();
     void BtnTktClick();
@@ -139,6 +153,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QAction* AtnCountry;
     QAction* AtnLanguage;
     QAction* AtnLog;
+    QAction* AtnWork;
     QAction* AtnUpdate;
     QAction* AtnClose;
 
@@ -165,6 +180,9 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings);
     void StartJournal();
     void SaveLog();
+    // Opens the work record beside the log, or in the per-user folder when the program folder
+    // cannot take it.
+    void OpenWorkRecord();
     // The index of the listed ticket of that number; -1 when it is not listed.
     int TicketIndex(const QString& number) const;
     void LoadToolkitTranslation();
@@ -190,6 +208,9 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_ = nullptr;
     HostConversation conversation_;
+    QString hostKind_;
+    WorkStore workStore_;
+    std::unique_ptr<StoreRecorder> recorder_;
     BusyIndicator* busy_ = nullptr;
     QList<QPointer<HostActivityBar>> activityBars_; // the dialogs' strips
     TFmLog* fmLog_ = nullptr;

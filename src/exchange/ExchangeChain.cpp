@@ -3,10 +3,13 @@
 #include "app/shell/Desk.h"
 #include "app/shell/FormWidgets.h"
 #include "app/shell/Prompts.h"
+#include "components/ExStdCtrls.h"
 #include "exchange/TaxGrid.h"
 #include "exchange/uExchange.h"
 #include "exchange/uExchangeConfirm.h"
 #include "exchange/uExchangeConfirmR.h"
+#include "host/CardMask.h"
+#include "workrecord/WorkRecorder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -69,14 +72,84 @@ void ExchangeChain::PrepareResultView(TFmExchageConfirmR& view, bool addCollectE
     }
 }
 
+namespace {
+
+// "CODE amount" of each filled row, joined by "; ".
+QString CodesOf(const TaxGrid* grid) {
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (!grid->Code(row).isEmpty() || !grid->Amount(row).isEmpty())
+            rows << QString(grid->Code(row) + QLatin1Char(' ') + grid->Amount(row)).trimmed();
+    }
+    return rows.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+ExchangeFigures ExchangeChain::FiguresOf(const TFmExchange& w) {
+    ExchangeFigures f;
+    const bool equivalent = !w.edOldEqvCur->text().isEmpty();
+    f.currency = equivalent ? w.edOldEqvCur->text() : w.edOldFareCur->text();
+    f.oldFare = equivalent ? w.edOldEqvFare->text() : w.edFarePaid->text();
+    if (f.currency == w.edNewFareCur->text())
+        f.newFare = w.edNewFare->text();
+    else if (f.currency == w.edEqvFareCur->text())
+        f.newFare = w.edEqvFare->text();
+    f.collected = w.edColl->text();
+    f.refunded = w.edRefund->text();
+    f.taxesCollected = w.edAddTax->text();
+    f.taxesRefunded = w.edTotalRefoundTax->text();
+    f.taxCodesCollected = CodesOf(w.gdNewTax);
+    f.taxCodesRefunded = CodesOf(w.gdRefoundTax);
+    f.fee = w.edFee->text();
+    f.total = w.CustomerBalance();
+    f.formsOfPayment = MaskCardNumbers(w.edFOP->text());
+    f.filedFare = w.cbFare->currentText();
+    return f;
+}
+
+QString ExchangeChain::PaymentsOf(const TFmExchageConfirm& c) {
+    QStringList payments;
+    for (const QLineEdit* fop : {c.edFOP1, c.edFOP2, c.edFOP3}) {
+        if (!fop->text().isEmpty())
+            payments << MaskCardNumbers(fop->text());
+    }
+    return payments.join(QStringLiteral("; "));
+}
+
 ExchangeChain::Ending ExchangeChain::Run() {
     taxes_ = {};
     int result = QDialog::Rejected;
+    const bool estimate = desk_.Selection().EstimateOnly;
+    RecordedJob job(desk_.Work(), estimate ? JobKind::ExchangeEstimate : JobKind::Exchange);
+    JobRow& row = job.Row();
+    row.recordLocator = desk_.Selection().RecordLocator;
+    row.passenger = desk_.Selection().SelectedPassenger;
+    row.ticket = desk_.Selection().SelectedTicketNo;
+    job.Begin();
+    const QString amountFormat = desk_.Profile().AmountFormat;
+    bool fareRead = false;
     {
         TFmExchange worksheet(desk_);
         PrepareWorksheet(worksheet);
+        QObject::connect(&worksheet, &TFmExchange::StepDone, &worksheet, [&](const QString& step) {
+            row.figures = FiguresOf(worksheet);
+            job.Step(step);
+        });
         result = desk_.Ask().ExecDialog(worksheet);
-        taxes_ = TaxesOf(worksheet, desk_.Profile().AmountFormat);
+        taxes_ = TaxesOf(worksheet, amountFormat);
+        fareRead = worksheet.cbFare->currentIndex() >= 0 && !worksheet.edNewFare->text().isEmpty();
+        // What the agent saw last, also of a worksheet that filed nothing.
+        if (fareRead || row.step != JobStep::kStarted)
+            row.figures = FiguresOf(worksheet);
+        if (result != QDialog::Accepted) {
+            if (estimate && fareRead)
+                job.End(JobOutcome::Done);
+            else if (!worksheet.LastRefusal().isEmpty())
+                job.End(JobOutcome::Refused, FirstHostLine(worksheet.LastRefusal()));
+            else
+                job.End(JobOutcome::Cancelled);
+        }
     }
     if (!taxes_.error.isEmpty())
         desk_.Ask().Error(desk_.DialogParent(), QStringLiteral("Error(Original Taxes): ") +
@@ -87,12 +160,34 @@ ExchangeChain::Ending ExchangeChain::Run() {
 
     bool addCollectEntered = false;
     PaidTaxes taxes;
+    QString moneyLine;
     {
         TFmExchageConfirm confirmation(desk_);
         PrepareConfirmation(confirmation);
+        const auto takeConfirmation = [&] {
+            const QString payments = PaymentsOf(confirmation);
+            if (!payments.isEmpty())
+                row.figures.formsOfPayment = payments;
+            row.figures.hostMoneyLine = MaskCardNumbers(confirmation.MoneyLine());
+        };
+        QObject::connect(&confirmation, &TFmExchageConfirm::StepDone, &confirmation,
+                         [&](const QString& step) {
+                             takeConfirmation();
+                             job.Step(step);
+                             if (step == JobStep::kExchangeEnded)
+                                 job.End(JobOutcome::Done);
+                         });
         result = desk_.Ask().ExecDialog(confirmation);
         addCollectEntered = confirmation.AddCollectEntered;
         taxes = confirmation.Taxes();
+        moneyLine = confirmation.MoneyLine();
+        if (result != QDialog::Accepted && !job.Ended()) {
+            takeConfirmation();
+            if (!confirmation.LastRefusal().isEmpty())
+                job.End(JobOutcome::Refused, FirstHostLine(confirmation.LastRefusal()));
+            else
+                job.End(JobOutcome::Cancelled);
+        }
     }
     if (result != QDialog::Accepted) {
         // The worksheet filed its manual fare and ended the transaction: that stays in the
@@ -104,8 +199,17 @@ ExchangeChain::Ending ExchangeChain::Run() {
         return Ending::Stopped;
     }
 
+    // Accepted only after the exchange's transaction ended; the row is done already.
+    if (!job.Ended())
+        job.End(JobOutcome::Done);
     TFmExchageConfirmR view(desk_);
     PrepareResultView(view, addCollectEntered, taxes);
+    view.SetOutcome(moneyLine);
+    view.SetSummaryRow(row);
     result = desk_.Ask().ExecDialog(view);
+    if (!view.NewTicket().isEmpty()) {
+        row.newTicket = view.NewTicket();
+        job.Save();
+    }
     return result == QDialog::Accepted ? Ending::Reload : Ending::CloseProgram;
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeScreen.h"
 #include "exchange/TaxList.h"
+#include "workrecord/WorkRecord.h"
 
 class Desk;
 class TFmExchange;
@@ -12,6 +13,10 @@ class TFmExchageConfirmR;
 // (shown in estimation mode when the booking allows only an estimate, with the country's
 // features), then, when it filed the new fare, the confirmation with the taxes of the worksheet,
 // then the result view. Each dialog lives only while the chain runs.
+//
+// The chain keeps the exchange's row of the work record: written when the worksheet opens, again
+// at each step a dialog reports (the fare filed, its transaction ended, the exchange screen taken,
+// the exchange's transaction ended), with the figures the agent saw and the outcome.
 class ExchangeChain {
   public:
     explicit ExchangeChain(Desk& desk);
@@ -37,6 +42,12 @@ class ExchangeChain {
                            const PaidTaxes& taxes) const;
 
     const TaxList& Taxes() const { return taxes_; }
+
+    // The figures of the worksheet as the agent sees them, for the work record.
+    static ExchangeFigures FiguresOf(const TFmExchange& worksheet);
+    // The forms of payment the confirmation answered the collection with (card numbers masked),
+    // joined by "; "; empty when it gave none.
+    static QString PaymentsOf(const TFmExchageConfirm& confirmation);
 
   private:
     Desk& desk_;

@@ -81,6 +81,14 @@ QString TotalValue(const FareFields& f, const QString& totalRefundTax, const QSt
     return (equivalent ? f.oldEqvCurrency : f.oldFareCurrency) + FormatAmount(value, amountFormat);
 }
 
+QString CustomerBalance(const QString& collected, const QString& newTaxes, const QString& refunded,
+                        const QString& refundedTaxes, const QString& fee,
+                        const QString& amountFormat) {
+    const Amount balance = ReadAmount(collected) + ReadAmount(newTaxes) - ReadAmount(refunded) -
+                           ReadAmount(refundedTaxes) + ReadAmount(fee);
+    return FormatAmount(balance, amountFormat);
+}
+
 TaxFlags ReadTaxFlags(const QStringList& originalCodes, const QStringList& newCodes) {
     TaxFlags flags;
     flags.originalHasXF = originalCodes.contains(QStringLiteral("XF"));

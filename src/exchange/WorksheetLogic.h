@@ -82,6 +82,13 @@ QString TotalWithCollection(const QStringList& newTaxAmounts, const QString& add
 QString TotalValue(const FareFields& fields, const QString& totalRefundTax, const QString& fee,
                    const QString& amountFormat);
 
+// What the customer pays (a positive amount) or receives (a negative one) for the exchange: the
+// fare difference collected and the new taxes, less the fare difference refunded and the
+// refundable taxes, plus the reissue fee; formatted. Throws AmountError beyond the range.
+QString CustomerBalance(const QString& collected, const QString& newTaxes, const QString& refunded,
+                        const QString& refundedTaxes, const QString& fee,
+                        const QString& amountFormat);
+
 // --- the XF (PFC) and ZP taxes
 
 struct TaxFlags {

@@ -272,6 +272,13 @@ void TFmExchange::BuildLayout() {
     addRow(lbAddColl, edAddColl, nullptr);
     addRow(lbAddTax, edAddTax, nullptr);
     addRow(lbTotal, edTotal, nullptr);
+    lbCustomer = new QLabel(this);
+    lbCustomer->setObjectName(QStringLiteral("lbCustomer"));
+    lbCustomer->setAlignment(Qt::AlignRight);
+    QFont bold = lbCustomer->font();
+    bold.setBold(true);
+    lbCustomer->setFont(bold);
+    amounts->addWidget(lbCustomer, row++, 0, 1, 3);
     amounts->addWidget(lbFOP, row, 0, Qt::AlignRight);
     amounts->addWidget(edFOP, row, 1, 1, 2);
     middle->addStretch(1);
@@ -365,6 +372,8 @@ void TFmExchange::BuildLayout() {
     for (QLineEdit* e : {edFarePaid, edNewFare, edEqvFare, edFee, edROE, edOldEqvFare})
         connect(e, &QLineEdit::textChanged, this, &TFmExchange::edNewFareChange);
     connect(edColl, &QLineEdit::textChanged, this, &TFmExchange::edCollChange);
+    for (QLineEdit* e : {edColl, edRefund, edAddTax, edTotalRefoundTax, edFee, edTotal})
+        connect(e, &QLineEdit::textChanged, this, &TFmExchange::ShowCustomerBalance);
     connect(gdNewTax, &TaxGrid::CellEdited, this, &TFmExchange::gdNewTaxCellChange);
     connect(gdRefoundTax, &TaxGrid::CellEdited, this, &TFmExchange::gdRefoundTaxCellChange);
     connect(edFC, &QPlainTextEdit::textChanged, this, &TFmExchange::edFCKeyUp);
@@ -671,6 +680,35 @@ FareFields TFmExchange::Fares() const {
             edNewFareCur->text(), edNewFare->text(),  edEqvFareCur->text(), edEqvFare->text()};
 }
 
+QString TFmExchange::CustomerBalance() const {
+    try {
+        return ::CustomerBalance(edColl->text(), edAddTax->text(), edRefund->text(),
+                                 edTotalRefoundTax->text(), edFee->text(), Format());
+    } catch (const AmountError&) {
+        return {};
+    }
+}
+
+void TFmExchange::ShowCustomerBalance() {
+    const QString balance = CustomerBalance();
+    // Nothing to say before a fare is chosen.
+    if (balance.isEmpty() || cbFare->currentIndex() < 0) {
+        lbCustomer->clear();
+        return;
+    }
+    const QString currency =
+        edOldEqvCur->text().isEmpty() ? edOldFareCur->text() : edOldEqvCur->text();
+    const Amount amount = ReadAmount(balance);
+    if (amount.IsZero())
+        lbCustomer->setText(desk_.MessageText(QStringLiteral("CustomerEven")));
+    else if (amount > Amount())
+        lbCustomer->setText(
+            desk_.MessageText(QStringLiteral("CustomerPays")).arg(currency, balance));
+    else
+        lbCustomer->setText(
+            desk_.MessageText(QStringLiteral("CustomerReceives")).arg(currency, balance.mid(1)));
+}
+
 void TFmExchange::edNewFareChange() {
     try {
         const FareDifference difference = CompareFares(Fares(), Format());
@@ -912,6 +950,7 @@ bool TFmExchange::Accepted(const QString& entry, const QString& acceptedText) {
     // "IR" ignores the manual-fare screen with the refused change; the agent picks the fare
     // again (which opens it afresh) before issuing once more.
     desk_.HostEntry(kIgnoreEntry, true);
+    refusal_ = response;
     desk_.ShowHostError(response);
     return false;
 }
@@ -969,6 +1008,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
             const CurrencyCheck rate = ReadCurrencyCheck(response);
             if (rate == CurrencyCheck::NoUsd) {
                 desk_.HostEntry(kIgnoreEntry, true);
+                refusal_ = response;
                 desk_.ShowHostError(response);
                 return;
             }
@@ -983,6 +1023,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
         case FilingEntry::Kind::File:
             if (!Accepted(step.entry, kManualFareFiled))
                 return;
+            emit StepDone(JobStep::kFareFiled);
             break;
         }
     }
@@ -990,6 +1031,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
     desk_.HostEntry(QStringLiteral("R.P"), true);
     const QString ended = desk_.EndTransaction();
     if (!HostConversation::TransactionEnded(ended)) {
+        refusal_ = ended;
         // The fare is filed but the booking is not saved: the exchange cannot go on from here.
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgNotEnded")) +
                                     QStringLiteral("\r\n") + CleanScreenText(ended));
@@ -998,6 +1040,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
     }
     handOver.ExchangeFareNo = cbFare->currentText();
     handOver.OriginalFop = edFOP->text();
+    emit StepDone(JobStep::kFareSaved);
     try {
         handOver.TotalValue =
             TotalValue(Fares(), edTotalRefoundTax->text(), edFee->text(), Format());

@@ -66,6 +66,13 @@ class TFmExchange : public QDialog {
     // The worksheet as the filing needs it.
     FilingInput FilingState(bool allPassengers) const;
     FareFields Fares() const;
+    // What the customer pays (positive) or receives (negative) with the fee included, in the
+    // old ticket's currency; empty until the figures read as amounts.
+    QString CustomerBalance() const;
+    // Shows in lbCustomer what the customer pays or receives with the fee.
+    void ShowCustomerBalance();
+    // The host's answer the worksheet last showed as a refusal; empty when none.
+    QString LastRefusal() const { return refusal_; }
 
     // State beyond the controls.
     QString OriginalCurrency;
@@ -135,6 +142,8 @@ class TFmExchange : public QDialog {
     QLineEdit* edAddTax;
     QLabel* lbTotal;
     QLineEdit* edTotal;
+    // Beside the totals: what the customer pays or receives, the fee included.
+    QLabel* lbCustomer;
     QLabel* lbFC;
     QPlainTextEdit* edFC;
     QPlainTextEdit* edFC_BAK;
@@ -159,6 +168,11 @@ class TFmExchange : public QDialog {
     static constexpr int kTaxPanelPairs = 20;
     static constexpr int kTaxGridRows = 21;
 
+  signals:
+    // A step that commits something in the host is done: "fare-filed" once the host filed the
+    // manual fare, "fare-saved" once its transaction ended (JobStep).
+    void StepDone(const QString& step);
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -179,6 +193,7 @@ class TFmExchange : public QDialog {
     QString Format() const;
 
     Desk& desk_;
+    QString refusal_;
     bool shown_ = false;
     bool issuing_ = false;
     // The old ticket's display had its header with the ticket's number and its fare row.

@@ -13,6 +13,7 @@
 #include "host/CardMask.h"
 #include "host/HostConversation.h"
 #include "host/ScreenText.h"
+#include "workrecord/WorkRecord.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -483,7 +484,7 @@ bool TFmExchageConfirm::FetchExchangeScreen(QString& response) {
         return true;
     }
     Send(QStringLiteral("IR"));
-    desk_.ShowHostError(response);
+    ShowRefusal(response);
     return false;
 }
 
@@ -539,6 +540,11 @@ void TFmExchageConfirm::ShowUnsentScreen(const QString& messageKey, const QStrin
     if (!detail.isEmpty())
         message = message.arg(detail);
     desk_.Ask().Error(this, message + QStringLiteral("\r\n") + CleanScreenText(response));
+}
+
+void TFmExchageConfirm::ShowRefusal(const QString& response) {
+    refusal_ = response;
+    desk_.ShowHostError(response);
 }
 
 void TFmExchageConfirm::DropExchange() {
@@ -678,16 +684,26 @@ bool TFmExchageConfirm::Submit(Pass pass) {
         response = Send(JoinScreenLines(Memo2));
         firstLine = FirstResponseLine(response);
     }
-    if (pass == Pass::Preview)
+    if (pass == Pass::Preview) {
         previewMoneyLine_.clear();
-    else if (!GoOnWithAnswer(response, firstLine))
-        return false;
+        moneyLine_.clear();
+    } else {
+        if (!GoOnWithAnswer(response, firstLine))
+            return false;
+        const bool withMoney = response.contains(kAddCollect) ||
+                               response.contains(kAmountReceivable) ||
+                               response.contains(kRefundDue);
+        moneyLine_ = withMoney ? firstLine : QString();
+        if (!response.contains(kExchangeScreenFor))
+            emit StepDone(JobStep::kExchangeSubmitted);
+    }
 
     // An amount to collect: the forms of payment answer it.
     if (response.contains(kAddCollect) || response.contains(kAmountReceivable)) {
         if (pass == Pass::Preview) {
             edFopAmt->setText(firstLine);
             previewMoneyLine_ = firstLine;
+            moneyLine_ = firstLine;
             return true;
         }
         AddCollectEntered = true;
@@ -698,7 +714,7 @@ bool TFmExchageConfirm::Submit(Pass pass) {
         desk_.Ask().Message(this, MaskCardNumbers(answer.entry));
         response = Send(answer.entry);
         if (!response.contains(kModifiersUpdated) && !response.contains(kRefundDue)) {
-            desk_.ShowHostError(response);
+            ShowRefusal(response);
             return false;
         }
     }
@@ -710,6 +726,7 @@ bool TFmExchageConfirm::Submit(Pass pass) {
         if (pass == Pass::Preview) {
             edFopAmt->setText(firstLine);
             previewMoneyLine_ = firstLine;
+            moneyLine_ = firstLine;
         } else {
             for (const RefundQuestion question : RefundQuestionsOf(response)) {
                 switch (desk_.Ask().AskYesNoCancel(this, RefundQuestionText(question))) {
@@ -746,14 +763,14 @@ bool TFmExchageConfirm::Submit(Pass pass) {
             response = Send(RefundScreenEntry(Memo1));
         }
         if (!response.contains(kModifiersUpdated)) {
-            desk_.ShowHostError(response);
+            ShowRefusal(response);
             return false;
         }
     }
 
     // The host gave the exchange screen back: it did not take it.
     if (response.contains(kExchangeScreenFor)) {
-        desk_.ShowHostError(response);
+        ShowRefusal(response);
         return pass == Pass::Preview;
     }
     if (pass == Pass::Preview)
@@ -772,7 +789,7 @@ bool TFmExchageConfirm::SendModifierEntry(const QString& entry) {
     if (response.contains(kModifiersUpdated))
         return true;
     Send(QStringLiteral("IR"));
-    desk_.ShowHostError(response);
+    ShowRefusal(response);
     return false;
 }
 
@@ -801,9 +818,11 @@ bool TFmExchageConfirm::SendModifiers(const QString& list) {
         // The host holds the exchange unsaved; the next OK drops it and starts afresh.
         desk_.Ask().Error(this,
                           ErrorText(QStringLiteral("MsgExchangeNotEnded")).arg(AnswerText(ended)));
+        refusal_ = ended;
         return false;
     }
     screenUsed_ = false;
+    emit StepDone(JobStep::kExchangeEnded);
     return true;
 }
 

@@ -86,6 +86,17 @@ class TFmExchageConfirm : public QDialog {
 
     // The 20 paid taxes as the slots hold them.
     PaidTaxes Taxes() const;
+    // The host's collection or refund line of the last OK pass (of the preview before one);
+    // empty for an even exchange.
+    QString MoneyLine() const { return moneyLine_; }
+    // The host's answer the dialog last showed as a refusal; empty when none.
+    QString LastRefusal() const { return refusal_; }
+
+  signals:
+    // A step that commits something in the host is done: "exchange-submitted" once the host
+    // took the exchange screen of an OK pass, "exchange-ended" once the transaction ended and
+    // the new ticket is issued (JobStep).
+    void StepDone(const QString& step);
 
   public slots:
     void reject() override;
@@ -150,4 +161,8 @@ class TFmExchageConfirm : public QDialog {
     bool screenDropped_ = false;
     // The additional-collection or refund line the preview saw; empty for an even exchange.
     QString previewMoneyLine_;
+    QString moneyLine_;
+    QString refusal_;
+    // The host's answer in an error box, kept as the last refusal.
+    void ShowRefusal(const QString& response);
 };

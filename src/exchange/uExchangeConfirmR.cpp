@@ -4,14 +4,19 @@
 #include "app/shell/Desk.h"
 #include "app/shell/FormWidgets.h"
 #include "app/shell/HostActivityBar.h"
+#include "app/shell/JobDocuments.h"
 #include "app/shell/Prompts.h"
+#include "exchange/ExchangeOutcome.h"
 #include "host/CardMask.h"
 #include "host/ScreenText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -52,7 +57,7 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     setObjectName(QStringLiteral("FmExchageConfirmR"));
     setWindowTitle(QStringLiteral("Confirm Exchage View"));
     setFont(ScreenFont(12));
-    setFixedSize(800, 400);
+    setFixedSize(800, 430);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -126,13 +131,30 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     for (int i = 0; i < 3; ++i)
         Place(edFOP[i] = ViewEdit(this, fopEdits[i]), 160 + 210 * i, 332, 200);
 
+    // What the exchange did, in one line: the first thing the agent tells the customer.
+    lbOutcome = new QLabel(this);
+    lbOutcome->setObjectName(QStringLiteral("lbOutcome"));
+    lbOutcome->setGeometry(8, 362, 782, 24);
+    QFont bold = lbOutcome->font();
+    bold.setBold(true);
+    lbOutcome->setFont(bold);
+
     PnHostActivity = new HostActivityBar(this);
-    PnHostActivity->setGeometry(8, 366, 680, 26);
+    PnHostActivity->setGeometry(8, 396, 380, 26);
+    BtnSummaryPdf = Button(this, "BtnSummaryPdf", "Customer &Summary (PDF)");
+    BtnSummaryPdf->setGeometry(396, 396, 180, 26);
+    BtnSummaryPdf->setAutoDefault(false);
+    BtnSummaryPrint = Button(this, "BtnSummaryPrint", "&Print Summary");
+    BtnSummaryPrint->setGeometry(582, 396, 110, 26);
+    BtnSummaryPrint->setAutoDefault(false);
+    connect(BtnSummaryPdf, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnSummaryPdfClick);
+    connect(BtnSummaryPrint, &QPushButton::clicked, this,
+            &TFmExchageConfirmR::BtnSummaryPrintClick);
     desk_.AttachActivityBar(PnHostActivity);
     BtnOK = Button(this, "BtnOK", "&OK");
     BtnOK->setDefault(true);
     FocusFirst(BtnOK);
-    BtnOK->setGeometry(700, 366, 90, 26);
+    BtnOK->setGeometry(700, 396, 90, 26);
     connect(BtnOK, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnOKClick);
 }
 
@@ -196,6 +218,74 @@ void TFmExchageConfirmR::ReadExchangeScreen() {
         }
     }
     desk_.HostEntry(QStringLiteral("IR"), true);
+
+    // The new ticket: the booking's ticket list now holds it beside the old one.
+    QStringList listed;
+    for (const TicketEntry& ticket : desk_.Tickets())
+        listed << ticket.number;
+    const DeskSelection& selection = desk_.Selection();
+    newTicket_ = NewTicketOf(desk_.HostEntry(QStringLiteral("*HTE"), true),
+                             selection.SelectedTicketNo, listed, selection.SelectedPassenger);
+    ticketLooked_ = true;
+    ShowOutcome();
+}
+
+void TFmExchageConfirmR::SetOutcome(const QString& moneyLine) {
+    moneyLine_ = moneyLine;
+    ShowOutcome();
+}
+
+QString TFmExchageConfirmR::OutcomeText() const {
+    const QString ticket =
+        newTicket_.isEmpty()
+            ? desk_.MessageText(ticketLooked_ ? QStringLiteral("ExchangeNewTicketUnknown")
+                                              : QStringLiteral("ExchangeNewTicketPending"))
+            : newTicket_;
+    const ExchangeMoney money = ReadExchangeMoney(moneyLine_);
+    switch (money.kind) {
+    case ExchangeMoney::Kind::Collected:
+        return desk_.MessageText(QStringLiteral("ExchangeCollected"))
+            .arg(money.currency, money.amount, ticket);
+    case ExchangeMoney::Kind::Refunded:
+        return desk_.MessageText(QStringLiteral("ExchangeRefunded"))
+            .arg(money.currency, money.amount, ticket);
+    case ExchangeMoney::Kind::Even:
+        return desk_.MessageText(QStringLiteral("ExchangeEven")).arg(ticket);
+    case ExchangeMoney::Kind::Unread:
+        break;
+    }
+    // A line the program cannot read is shown as the host gave it.
+    return MaskCardNumbers(moneyLine_) + QStringLiteral(" - ") + ticket;
+}
+
+QString TFmExchageConfirmR::SummaryHtml() const {
+    JobRow row = summaryRow_;
+    if (row.newTicket.isEmpty())
+        row.newTicket = newTicket_;
+    return CustomerSummaryHtml(desk_, row, AgencyLine(desk_));
+}
+
+void TFmExchageConfirmR::BtnSummaryPdfClick() {
+    const QString path = desk_.Ask().SaveFileName(
+        this, windowTitle(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+            QStringLiteral("/farovia-exchange-") + summaryRow_.ticket + QStringLiteral(".pdf"),
+        QStringLiteral("PDF (*.pdf)"));
+    QString error;
+    if (!path.isEmpty() && !WritePdf(SummaryHtml(), path, false, &error))
+        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+                                    error);
+}
+
+void TFmExchageConfirmR::BtnSummaryPrintClick() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (desk_.Ask().ExecDialog(dialog) == QDialog::Accepted)
+        PrintHtml(SummaryHtml(), printer);
+}
+
+void TFmExchageConfirmR::ShowOutcome() {
+    lbOutcome->setText(OutcomeText());
 }
 
 void TFmExchageConfirmR::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeScreen.h"
+#include "workrecord/WorkRecord.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -32,6 +33,22 @@ class TFmExchageConfirmR : public QDialog {
     void ReadExchangeScreen();
     void BtnOKClick();
 
+    // The host's collection or refund line of the confirmation, read for the outcome line.
+    void SetOutcome(const QString& moneyLine);
+    // The new ticket found in the booking's ticket list after the exchange; empty when none.
+    QString NewTicket() const { return newTicket_; }
+    // The outcome in one line: collected, refunded or even, the amount and currency, the new
+    // ticket.
+    QString OutcomeText() const;
+
+    // The exchange as the work record holds it, for the customer's summary.
+    void SetSummaryRow(const JobRow& row) { summaryRow_ = row; }
+    // The customer's summary: the record's row with the new ticket this view found.
+    QString SummaryHtml() const;
+    // Asks where, and writes the customer's summary as a PDF; printed, through the print dialog.
+    void BtnSummaryPdfClick();
+    void BtnSummaryPrintClick();
+
     // Set by the main window: the confirmation answered an additional collection.
     bool AddCollectEntered = false;
     // The raw lines of the screen last read.
@@ -47,6 +64,9 @@ class TFmExchageConfirmR : public QDialog {
     QLineEdit *edTTL, *edBSR, *edFop;
     QLineEdit *edTicketNo, *edOrgDes, *edCity, *edDate, *edIATA;
     std::array<QLineEdit*, 3> edFOP;
+    QLabel* lbOutcome;
+    QPushButton* BtnSummaryPdf;
+    QPushButton* BtnSummaryPrint;
     QPushButton* BtnOK;
     // The running entry, the busy animation and its Cancel while the host answers.
     HostActivityBar* PnHostActivity;
@@ -56,6 +76,12 @@ class TFmExchageConfirmR : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void ShowOutcome();
+
     Desk& desk_;
     bool shown_ = false;
+    QString moneyLine_;
+    QString newTicket_;
+    JobRow summaryRow_;
+    bool ticketLooked_ = false;
 };

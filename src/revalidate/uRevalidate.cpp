@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -319,7 +320,7 @@ void TFmReValidate::BtnOkClick() {
         bool allRevalidated = true;
         for (const PlannedEntry& planned :
              PlanRevalidation(rows, desk_.Selection().SelectedTicketNo)) {
-            const QString response = desk_.HostEntry(planned.entry, true);
+            const QString response = RevalidateRecorded(rows[planned.row], planned.entry);
             summary += SummaryBlock(rows[planned.row], desk_.Profile().IsFlightInfo, response,
                                     desk_.MessageText(QStringLiteral("RevalidateOK")));
             const bool revalidated = IsRevalidated(response);
@@ -333,6 +334,33 @@ void TFmReValidate::BtnOkClick() {
     } catch (const DataSetError& error) {
         ShowTableError(error.Message());
     }
+}
+
+QString TFmReValidate::RevalidateRecorded(const CouponRow& coupon, const QString& entry) {
+    RecordedJob job(desk_.Work(), JobKind::Revalidation);
+    JobRow& row = job.Row();
+    row.recordLocator = desk_.Selection().RecordLocator;
+    row.passenger = desk_.Selection().SelectedPassenger;
+    // The entry names the booklet's number, which differs from the selected ticket's after a
+    // conjunction marker.
+    static const QRegularExpression ticket(QStringLiteral("/TN(?:IN)?(\\d+)/C"));
+    const QRegularExpressionMatch m = ticket.match(entry);
+    row.ticket = m.hasMatch() ? m.captured(1) : desk_.Selection().SelectedTicketNo;
+    row.coupons = coupon.coupon;
+    QStringList detail{QStringLiteral("S") + coupon.segmentNumber};
+    if (!coupon.nvb.isEmpty())
+        detail << QStringLiteral("NVB ") + coupon.nvb;
+    if (!coupon.nva.isEmpty())
+        detail << QStringLiteral("NVA ") + coupon.nva;
+    row.detail = detail.join(QLatin1Char(' '));
+    row.step = JobStep::kRevalidationAsked;
+    job.Begin();
+    const QString response = desk_.HostEntry(entry, true);
+    if (IsRevalidated(response))
+        job.End(JobOutcome::Done);
+    else
+        job.End(JobOutcome::Refused, FirstHostLine(response));
+    return response;
 }
 
 void TFmReValidate::MarkOutcome(int row, bool revalidated) {

@@ -7,6 +7,7 @@
 #include "app/shell/Prompts.h"
 #include "app/shell/TicketEntry.h"
 #include "host/ScreenText.h"
+#include "void/VoidJob.h"
 #include "void/VoidTicket.h"
 #include "void/uVoidNoPnr.h"
 
@@ -314,7 +315,7 @@ void TFmVoid::BtnOkClick() {
         if (row->checkState(ColCheck) != Qt::Checked || !(row->flags() & Qt::ItemIsEnabled))
             continue;
         const QString number = row->text(ColTicketNumber);
-        const QString response = VoidTicket(desk_.Conversation(), number);
+        const QString response = VoidRecorded(desk_, JobKind::Void, number, row->text(ColName));
         summary += QStringLiteral("Ticket Number:") + number + kCrLf;
         if (IsVoidConfirmed(response)) {
             summary += desk_.MessageText(QStringLiteral("VoidOK")) + kCrLf + kCrLf;

@@ -4,6 +4,7 @@
 #include "app/shell/Prompts.h"
 #include "app/shell/TicketEntry.h"
 #include "app/shell/TicketNumberForm.h"
+#include "void/VoidJob.h"
 #include "void/VoidTicket.h"
 
 #include <QLabel>
@@ -48,7 +49,13 @@ void TFmVoidNoPNR::BtnOkClick() {
                               Prompts::DefaultButton::No))
         return;
 
-    const QString response = VoidTicket(desk_.Conversation(), number);
+    // The passenger is known when the ticket was looked up before.
+    QString passenger;
+    for (const TicketEntry& ticket : desk_.Tickets()) {
+        if (ticket.number == number)
+            passenger = ticket.name;
+    }
+    const QString response = VoidRecorded(desk_, JobKind::VoidByNumber, number, passenger);
     if (IsVoidConfirmed(response)) {
         anyVoided_ = true;
         // A ticket listed by a look-up is offered for a void no more.

@@ -9,6 +9,7 @@
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "app/uRevalidateTkNo.h"
+#include "app/uWorkReport.h"
 #include "components/ExStdCtrls.h"
 #include "exchange/uExchange.h"
 #include "exchange/uExchangeConfirm.h"
@@ -620,8 +621,16 @@ void TestKeyboard::mnemonicsUniquePerWindow_data() {
          // the tax panel's close (a sign, "Ｘ") and the maintenance button of the "-d" switch
          busyCancel + QStringList{QStringLiteral("BtnClose"), QStringLiteral("BtnDebug")}},
         {"FmExchageConfirm", okCancel, busyCancel},
-        {"FmExchageConfirmR", {QStringLiteral("BtnOK=Alt+O")}, busyCancel},
+        {"FmExchageConfirmR",
+         {QStringLiteral("BtnOK=Alt+O"), QStringLiteral("BtnSummaryPdf=Alt+S"),
+          QStringLiteral("BtnSummaryPrint=Alt+P")},
+         busyCancel},
         {"FmRefundEMD", okCancel, {}},
+        // Escape closes the report; its Close needs no key of its own
+        {"FmWorkReport",
+         {QStringLiteral("BtnCsv=Alt+C"), QStringLiteral("BtnPdf=Alt+D"),
+          QStringLiteral("BtnPrint=Alt+P"), QStringLiteral("BtnSummary=Alt+S")},
+         {QStringLiteral("BtnClose")}},
     };
     for (const char* language : {"EN", "ZH_TW"}) {
         for (const auto& [window, mnemonics, without] : windows) {
@@ -647,7 +656,8 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
         QStringLiteral("FmMain"),           QStringLiteral("FmLog"),
         QStringLiteral("FmVoid"),           QStringLiteral("FmVoidNoPNR"),
         QStringLiteral("FmReValidate"),     QStringLiteral("FmExchange"),
-        QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR")};
+        QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR"),
+        QStringLiteral("FmWorkReport")};
 
     // The program started in the language, as the agent's settings name it.
     ScriptedPrompts prompts;
@@ -691,6 +701,8 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
         own = std::make_unique<TFmExchageConfirmR>(main);
     } else if (window == QLatin1String("FmRefundEMD")) {
         own = std::make_unique<TFmRefundEMD>(&main);
+    } else if (window == QLatin1String("FmWorkReport")) {
+        own = std::make_unique<TFmWorkReport>(main, main.WorkRecordStore());
     }
     if (own)
         w = own.get();

@@ -105,6 +105,9 @@ class TestLogJournal : public QObject {
     void secondInstanceInOneFolder();
     void cutOffReplayIsLogged();
     void killedProgramLosesNoLine();
+    void lastRunsLogKeptUnderItsDate();
+    void datedLogsKeptThirtyDays_data();
+    void datedLogsKeptThirtyDays();
 };
 
 void TestLogJournal::initTestCase() {
@@ -183,10 +186,13 @@ void TestLogJournal::journalLeftBehindIsKeptAndNamed() {
 
     const QString kept = desk.folder.FilePath(S("vardex-crash-20261201-093005.log"));
     QCOMPARE(ReadBytes(kept), crashed);
-    // The log of this run begins by naming it; the older log is left as it was until the close.
+    // The log of this run begins by naming it; the older log is kept under its own date.
     QCOMPARE(desk.Lines(),
              QStringList{S("The last run ended without closing; its log is kept in ") + kept});
-    QCOMPARE(desk.folder.Read(S("vardex.log")), S("an older run\r\n"));
+    QVERIFY(!QFileInfo::exists(desk.folder.FilePath(S("vardex.log"))));
+    const QStringList older = QDir(desk.folder.Path()).entryList({S("vardex-2*.log")}, QDir::Files);
+    QCOMPARE(older.size(), 1);
+    QCOMPARE(desk.folder.Read(older[0]), S("an older run\r\n"));
     // The new journal is this run's alone.
     QCOMPARE(ReadBytes(desk.Journal()), Crlf(desk.Lines()));
     main.close();
@@ -465,6 +471,70 @@ void TestLogJournal::killedProgramLosesNoLine() {
                                .toUtf8());
     QVERIFY(log.contains(">*HTE\r"));
     QVERIFY(!QFileInfo::exists(journal));
+}
+
+// A clean close saves vardex.log as before; the next start keeps it under the date of its last
+// write, byte for byte, and the new run's log is saved as vardex.log again.
+void TestLogJournal::lastRunsLogKeptUnderItsDate() {
+    LogDesk first;
+    first.Start().LogLine(S(">*R"));
+    first.main->close();
+    const QString log = first.folder.FilePath(S("vardex.log"));
+    const QByteArray bytes = ReadBytes(log);
+    QVERIFY(bytes.contains(">*R\r\n"));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime closed = QDateTime(QDate::currentDate().addDays(-2), QTime(18, 5, 9));
+    QVERIFY(file.setFileTime(closed, QFileDevice::FileModificationTime));
+    file.close();
+
+    AppContext ctx;
+    ctx.programFolder = first.folder.Path();
+    ctx.prompts = &first.prompts;
+    ctx.host = std::make_unique<ReplayHost>(QStringList());
+    TFmMain next(std::move(ctx));
+    const QString kept =
+        first.folder.FilePath(S("vardex-") + closed.toString(S("yyyyMMdd-HHmmss")) + S(".log"));
+    QCOMPARE(ReadBytes(kept), bytes);
+    QVERIFY(!QFileInfo::exists(log));
+    // The routine keeping is no news in the new log.
+    QCOMPARE(next.FmLog()->Lines(), QStringList());
+    next.LogLine(S(">*HTE"));
+    next.close();
+    QCOMPARE(ReadBytes(log), QByteArray(">*HTE\r\n"));
+    QCOMPARE(ReadBytes(kept), bytes);
+}
+
+void TestLogJournal::datedLogsKeptThirtyDays_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    // The program's date is 2026-03-31: thirty days back is 2026-03-01.
+    QTest::newRow("31 days old") << S("vardex-20260228-235959.log") << true;
+    QTest::newRow("30 days old") << S("vardex-20260301-000000.log") << false;
+    QTest::newRow("yesterday") << S("vardex-20260330-120000.log") << false;
+    QTest::newRow("second of one second") << S("vardex-20260101-101010-2.log") << true;
+    QTest::newRow("old crash log") << S("vardex-crash-20260115-080000.log") << true;
+    QTest::newRow("recent crash log") << S("vardex-crash-20260320-080000.log") << false;
+    QTest::newRow("another program's") << S("other-20250101-000000.log") << false;
+    QTest::newRow("not a date") << S("vardex-backup.log") << false;
+    QTest::newRow("the work record") << S("vardex-work.db") << false;
+}
+
+void TestLogJournal::datedLogsKeptThirtyDays() {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    TestFolder folder;
+    folder.Write(S("vardex.ini"), S("[System]\nLanguage=EN\n"));
+    folder.WriteBytes(name, "kept\r\n");
+    AppContext ctx;
+    ctx.programFolder = folder.Path();
+    ScriptedPrompts prompts;
+    ctx.prompts = &prompts;
+    ctx.host = std::make_unique<ReplayHost>(QStringList());
+    ctx.today = QDate(2026, 3, 31);
+    TFmMain main(std::move(ctx));
+    QCOMPARE(QFileInfo::exists(folder.FilePath(name)), !removed);
+    main.close();
 }
 
 QTEST_MAIN(TestLogJournal)

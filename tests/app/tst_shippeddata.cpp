@@ -9,6 +9,7 @@
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "app/uRevalidateTkNo.h"
+#include "app/uWorkReport.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
 #include "exchange/uExchange.h"
@@ -74,7 +75,89 @@ const QStringList kMessageKeys = {QStringLiteral("Error"),
                                   QStringLiteral("MsgExchangeNotEnded"),
                                   QStringLiteral("ConfirmClearLog"),
                                   QStringLiteral("MsgFareLeftFiled"),
-                                  QStringLiteral("ExchangeOK")};
+                                  QStringLiteral("ExchangeOK"),
+                                  QStringLiteral("JobVoid"),
+                                  QStringLiteral("JobVoidByNumber"),
+                                  QStringLiteral("JobRevalidation"),
+                                  QStringLiteral("JobExchange"),
+                                  QStringLiteral("JobExchangeEstimate"),
+                                  QStringLiteral("JobRollback"),
+                                  QStringLiteral("JobUpdate"),
+                                  QStringLiteral("OutcomeInProgress"),
+                                  QStringLiteral("OutcomeDone"),
+                                  QStringLiteral("OutcomeRefused"),
+                                  QStringLiteral("OutcomeCancelled"),
+                                  QStringLiteral("OutcomeInterrupted"),
+                                  QStringLiteral("StepStarted"),
+                                  QStringLiteral("StepVoidAsked"),
+                                  QStringLiteral("StepRevalidationAsked"),
+                                  QStringLiteral("StepFareFiled"),
+                                  QStringLiteral("StepFareSaved"),
+                                  QStringLiteral("StepExchangeSubmitted"),
+                                  QStringLiteral("StepExchangeEnded"),
+                                  QStringLiteral("StepRollbackAsked"),
+                                  QStringLiteral("StepUpdateAsked"),
+                                  QStringLiteral("CheckStarted"),
+                                  QStringLiteral("CheckVoidAsked"),
+                                  QStringLiteral("CheckRevalidationAsked"),
+                                  QStringLiteral("CheckFareFiled"),
+                                  QStringLiteral("CheckFareSaved"),
+                                  QStringLiteral("CheckExchangeSubmitted"),
+                                  QStringLiteral("CheckExchangeEnded"),
+                                  QStringLiteral("CheckRollbackAsked"),
+                                  QStringLiteral("CheckUpdateAsked"),
+                                  QStringLiteral("MsgJobInterrupted"),
+                                  QStringLiteral("MsgWorkRecordUnwritable"),
+                                  QStringLiteral("MsgWorkRecordSetAside"),
+                                  QStringLiteral("ExchangeCollected"),
+                                  QStringLiteral("ExchangeRefunded"),
+                                  QStringLiteral("ExchangeEven"),
+                                  QStringLiteral("ExchangeNewTicketUnknown"),
+                                  QStringLiteral("ExchangeNewTicketPending"),
+                                  QStringLiteral("CustomerPays"),
+                                  QStringLiteral("CustomerReceives"),
+                                  QStringLiteral("CustomerEven"),
+                                  QStringLiteral("WorkAll"),
+                                  QStringLiteral("WorkReportTitle"),
+                                  QStringLiteral("WorkTotals"),
+                                  QStringLiteral("WorkChooseExchange"),
+                                  QStringLiteral("WorkColStarted"),
+                                  QStringLiteral("WorkColKind"),
+                                  QStringLiteral("WorkColOutcome"),
+                                  QStringLiteral("WorkColBooking"),
+                                  QStringLiteral("WorkColPassenger"),
+                                  QStringLiteral("WorkColTicket"),
+                                  QStringLiteral("WorkColNewTicket"),
+                                  QStringLiteral("WorkColCoupons"),
+                                  QStringLiteral("WorkColCurrency"),
+                                  QStringLiteral("WorkColCollected"),
+                                  QStringLiteral("WorkColRefunded"),
+                                  QStringLiteral("WorkColTaxesCollected"),
+                                  QStringLiteral("WorkColTaxesRefunded"),
+                                  QStringLiteral("WorkColFee"),
+                                  QStringLiteral("WorkColTotal"),
+                                  QStringLiteral("WorkColPayment"),
+                                  QStringLiteral("WorkColStep"),
+                                  QStringLiteral("WorkColHostLine"),
+                                  QStringLiteral("WorkColHost"),
+                                  QStringLiteral("SummaryTitle"),
+                                  QStringLiteral("SummaryDate"),
+                                  QStringLiteral("SummaryBooking"),
+                                  QStringLiteral("SummaryPassenger"),
+                                  QStringLiteral("SummaryOldTicket"),
+                                  QStringLiteral("SummaryNewTicket"),
+                                  QStringLiteral("SummaryOldFare"),
+                                  QStringLiteral("SummaryNewFare"),
+                                  QStringLiteral("SummaryFareCollected"),
+                                  QStringLiteral("SummaryFareRefunded"),
+                                  QStringLiteral("SummaryFareDifference"),
+                                  QStringLiteral("SummaryTaxCollected"),
+                                  QStringLiteral("SummaryTaxRefunded"),
+                                  QStringLiteral("SummaryFee"),
+                                  QStringLiteral("SummaryTotalCollected"),
+                                  QStringLiteral("SummaryTotalRefunded"),
+                                  QStringLiteral("SummaryTotalEven"),
+                                  QStringLiteral("SummaryPayment")};
 
 const QStringList kWindowSections = {
     QStringLiteral("FmMain"),           QStringLiteral("FmLog"),
@@ -82,11 +165,11 @@ const QStringList kWindowSections = {
     QStringLiteral("FmReValidate"),     QStringLiteral("FmRevalidateTkNo"),
     QStringLiteral("FmExchangeTkNo"),   QStringLiteral("FmExchange"),
     QStringLiteral("FmExchageConfirm"), QStringLiteral("FmExchageConfirmR"),
-    QStringLiteral("FmRefundEMD")};
+    QStringLiteral("FmRefundEMD"),      QStringLiteral("FmWorkReport")};
 
 const QStringList kRibbonKeys = {QStringLiteral("AtnCountry"), QStringLiteral("AtnLanguage"),
-                                 QStringLiteral("AtnLog"), QStringLiteral("AtnUpdate"),
-                                 QStringLiteral("AtnClose")};
+                                 QStringLiteral("AtnLog"),     QStringLiteral("AtnWork"),
+                                 QStringLiteral("AtnUpdate"),  QStringLiteral("AtnClose")};
 
 const QStringList kCountryKeys = {
     QStringLiteral("Currency"),     QStringLiteral("ROUND"),       QStringLiteral("Decimal"),
@@ -192,6 +275,7 @@ struct ShippedWindows {
         dialogs.push_back(std::make_unique<TFmExchageConfirm>(*main));
         dialogs.push_back(std::make_unique<TFmExchageConfirmR>(*main));
         dialogs.push_back(std::make_unique<TFmRefundEMD>(main.get()));
+        dialogs.push_back(std::make_unique<TFmWorkReport>(*main, main->WorkRecordStore()));
     }
 
     // The main window and the log window as they are, then the dialogs.
@@ -477,7 +561,7 @@ void TestShippedData::englishDialogTextsAreTheDesignTexts() {
          QStringLiteral("Confirm Exchange View")}};
     for (const char* name :
          {"FmVoid", "FmVoidNoPNR", "FmReValidate", "FmRevalidateTkNo", "FmExchangeTkNo",
-          "FmExchange", "FmExchageConfirm", "FmExchageConfirmR", "FmRefundEMD"}) {
+          "FmExchange", "FmExchageConfirm", "FmExchageConfirmR", "FmRefundEMD", "FmWorkReport"}) {
         const QString section = QLatin1String(name);
         QStringList shippedKeys = shipped.Keys(section);
         QStringList writtenKeys = written.Keys(section);

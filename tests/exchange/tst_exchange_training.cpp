@@ -247,6 +247,9 @@ struct Completion {
     // new equivalent (currency and amount) and the old ticket's TTL VALUE.
     QString equivalent = {};
     QString totalValue = {};
+    // The money the result view's outcome line names: "collected" or "refunded", the currency
+    // and the amount; empty for an even exchange.
+    QStringList money = {};
 };
 
 } // namespace
@@ -748,15 +751,16 @@ void TestExchangeTraining::exchangesToTheNewTicket_data() {
     // each form of payment with its amount, together the collection of 2500.
     const QString cash = QStringLiteral("CASH$1000");
     const QString card = QStringLiteral("CCVI4111111111111111/D1230$1500");
-    QTest::newRow("collection, two forms of payment")
-        << Completion{.scenario = QStringLiteral("exchange-twofop.json"),
-                      .ticket = QStringLiteral("6952401470910"),
-                      .newTicket = QStringLiteral("6952401470999"),
-                      .passenger = QStringLiteral("WANG/CHIENMING MR"),
-                      .payments = {cash, card},
-                      .submitted = {QStringLiteral("*MR TOTAL ADD COLLECT TWD 2500 /F;") + cash +
-                                    QStringLiteral(" /F;") + card},
-                      .totalValue = QStringLiteral("TWD12000")};
+    QTest::newRow("collection, two forms of payment") << Completion{
+        .scenario = QStringLiteral("exchange-twofop.json"),
+        .ticket = QStringLiteral("6952401470910"),
+        .newTicket = QStringLiteral("6952401470999"),
+        .passenger = QStringLiteral("WANG/CHIENMING MR"),
+        .payments = {cash, card},
+        .submitted = {QStringLiteral("*MR TOTAL ADD COLLECT TWD 2500 /F;") + cash +
+                      QStringLiteral(" /F;") + card},
+        .totalValue = QStringLiteral("TWD12000"),
+        .money = {QStringLiteral("collected"), QStringLiteral("TWD"), QStringLiteral("2500")}};
     // The preview answers the refund screen No; the OK asks each question of the screen on its
     // own, and each answer goes into its own field.
     const QString refund = QStringLiteral("*ER REFUND DUE TWD 1800 RESIDUAL VALUE OF TKT "
@@ -775,7 +779,8 @@ void TestExchangeTraining::exchangesToTheNewTicket_data() {
                           "EMDRB ENDORSEMENT ;RESIDUAL VALUE NONREF ;VALID ON CI ONLY ;")},
         .questions = {QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N?"),
                       QStringLiteral("CREATE EMD Y/N?")},
-        .totalValue = QStringLiteral("TWD18600")};
+        .totalValue = QStringLiteral("TWD18600"),
+        .money = {QStringLiteral("refunded"), QStringLiteral("TWD"), QStringLiteral("1800")}};
     // The first OK changes the endorsement, which the carrier locks: "IR" drops the exchange.
     // With the endorsement as filed the second OK starts again from a fresh exchange screen.
     QTest::newRow("locked modifier, then as filed")
@@ -792,15 +797,16 @@ void TestExchangeTraining::exchangesToTheNewTicket_data() {
     // host refunds the 100 the worksheet showed, the rest of the YQ carried as paid.
     const QString taxRefund = QStringLiteral("*ER REFUND DUE TWD 100 RESIDUAL VALUE OF TKT "
                                              "2972401471310 PROCEED WITH E-TICKET EXCHANGE Y/N;%1");
-    QTest::newRow("one tax code twice: refund 100")
-        << Completion{.scenario = QStringLiteral("exchange-repeatedtax.json"),
-                      .ticket = QStringLiteral("2972401471310"),
-                      .newTicket = QStringLiteral("2972401471311"),
-                      .passenger = QStringLiteral("HO/CHIAHUI MS"),
-                      .previewed = {taxRefund.arg(QLatin1Char('N'))},
-                      .submitted = {taxRefund.arg(QLatin1Char('Y'))},
-                      .questions = {QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N?")},
-                      .totalValue = QStringLiteral("TWD10300")};
+    QTest::newRow("one tax code twice: refund 100") << Completion{
+        .scenario = QStringLiteral("exchange-repeatedtax.json"),
+        .ticket = QStringLiteral("2972401471310"),
+        .newTicket = QStringLiteral("2972401471311"),
+        .passenger = QStringLiteral("HO/CHIAHUI MS"),
+        .previewed = {taxRefund.arg(QLatin1Char('N'))},
+        .submitted = {taxRefund.arg(QLatin1Char('Y'))},
+        .questions = {QStringLiteral("PROCEED WITH E-TICKET EXCHANGE Y/N?")},
+        .totalValue = QStringLiteral("TWD10300"),
+        .money = {QStringLiteral("refunded"), QStringLiteral("TWD"), QStringLiteral("100")}};
     // The new equivalent (nine characters) and the TTL VALUE (twelve) fill their fields of the
     // exchange screen to the last column; the confirmation lets the agent type only 7 and 11.
     QTest::newRow("large equivalent in HKD") << Completion{
@@ -812,7 +818,8 @@ void TestExchangeTraining::exchangesToTheNewTicket_data() {
         .payments = {QStringLiteral("CASH$7776.00")},
         .submitted = {QStringLiteral("*MR TOTAL ADD COLLECT HKD 7776.00 /F;CASH$7776.00")},
         .equivalent = QStringLiteral("HKD130636.80"),
-        .totalValue = QStringLiteral("HKD122860.80")};
+        .totalValue = QStringLiteral("HKD122860.80"),
+        .money = {QStringLiteral("collected"), QStringLiteral("HKD"), QStringLiteral("7776.00")}};
 }
 
 void TestExchangeTraining::exchangesToTheNewTicket() {
@@ -871,9 +878,11 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     QStringList viewFops;
     QString viewEquivalent;
     QString viewTotalValue;
+    QString viewOutcome;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& v = static_cast<TFmExchageConfirmR&>(d);
         v.Timer1Timer();
+        viewOutcome = v.lbOutcome->text();
         viewTicket = v.edTicketNo1->text();
         viewEquivalent = v.edEquivFare->text().remove(QLatin1Char('/'));
         viewTotalValue = v.edTTL->text();
@@ -918,8 +927,8 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     expected << QStringLiteral("R.P") << QStringLiteral("ER") << QStringLiteral("*EX1/1");
     if (!x.payments.isEmpty())
         expected << QStringLiteral("*MR1/1");
-    expected << QStringLiteral("IR") << QStringLiteral("Request") << QStringLiteral("Response")
-             << QStringLiteral("*R") << QStringLiteral("*HTE");
+    expected << QStringLiteral("IR") << QStringLiteral("*HTE") << QStringLiteral("Request")
+             << QStringLiteral("Response") << QStringLiteral("*R") << QStringLiteral("*HTE");
     const QStringList tickets{x.ticket, x.newTicket};
     for (const QString& ticket : tickets)
         expected << QStringLiteral("*TE/") + ticket;
@@ -948,6 +957,15 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     QCOMPARE(viewTotalValue, x.totalValue);
 
     QCOMPARE(viewTicket, x.ticket);
+    // The outcome in one line: the money as the host took it and the new ticket.
+    const QString outcome =
+        x.money.isEmpty() ? w.main->MessageText(QStringLiteral("ExchangeEven")).arg(x.newTicket)
+                          : w.main
+                                ->MessageText(x.money[0] == QLatin1String("collected")
+                                                  ? QStringLiteral("ExchangeCollected")
+                                                  : QStringLiteral("ExchangeRefunded"))
+                                .arg(x.money[1], x.money[2], x.newTicket);
+    QCOMPARE(viewOutcome, outcome);
     // The result view shows card numbers masked.
     QStringList shownFops =
         x.payments.isEmpty() ? QStringList{w.main->HandOver().OriginalFop} : x.payments;
@@ -1257,7 +1275,8 @@ void TestExchangeTraining::closingAfterTheExchangeSavesTheLog() {
     const QStringList lines = w.main->FmLog()->Lines();
     const QStringList entries = w.LoggedEntries();
     QCOMPARE(entries.mid(entries.lastIndexOf(QStringLiteral("ER"))),
-             (QStringList{QStringLiteral("ER"), QStringLiteral("*EX1/1"), QStringLiteral("IR")}));
+             (QStringList{QStringLiteral("ER"), QStringLiteral("*EX1/1"), QStringLiteral("IR"),
+                          QStringLiteral("*HTE")}));
 
     QFile file(w.main->LogFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -1392,8 +1411,9 @@ void TestExchangeTraining::keyboardOnly() {
         auto& v = static_cast<TFmExchageConfirmR&>(d);
         QVERIFY(activate(&d));
         opened << d.objectName() + u':' + focusName();
-        // The view reads the exchange half a second after it opens, and ignores the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(w.LoggedEntries().constLast() == QLatin1String("IR") &&
+        // The view reads the exchange half a second after it opens, ignores the screen, and
+        // looks up the new ticket in the booking's list.
+        QTRY_VERIFY_WITH_TIMEOUT(w.LoggedEntries().constLast() == QLatin1String("*HTE") &&
                                      !v.edTicketNo1->text().isEmpty(),
                                  20000);
         key(Qt::Key_Return);

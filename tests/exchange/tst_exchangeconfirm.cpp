@@ -5,6 +5,7 @@
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "exchange/ExchangeChain.h"
+#include "exchange/ExchangeOutcome.h"
 #include "exchange/ExchangeSubmission.h"
 #include "exchange/TaxGrid.h"
 #include "exchange/uExchange.h"
@@ -1939,6 +1940,31 @@ QString PaymentRow(const QString& fop) {
     return QStringLiteral(" /F\t") + fop.leftJustified(59, u'.');
 }
 
+// The booking's ticket list ("*HTE") as the host shows it: a link line per ticket, the name at
+// column 9 and the number at column 28.
+QStringList TicketList(const QList<std::pair<QString, QString>>& tickets) {
+    QStringList rows{QStringLiteral("ELECTRONIC TICKET LIST BY *HTE")};
+    int item = 0;
+    for (const auto& [name, number] : tickets) {
+        QString row = Row({{1, QStringLiteral(">")},
+                           {2, QStringLiteral("*TE%1").arg(++item, 3, 10, QLatin1Char('0'))},
+                           {9, name.left(18)},
+                           {28, number}});
+        rows << row.replace(0, 1, QStringLiteral("<SOM/>"));
+    }
+    rows << QStringLiteral("END OF LIST");
+    return RawRows(rows);
+}
+
+const QString kNewTicket = QStringLiteral("1602401399001");
+
+// The list after the exchange: the old ticket, another passenger's, and the new one.
+QStringList ListAfterExchange() {
+    return TicketList({{kPassenger, kTicket},
+                       {QStringLiteral("CHEN/TAIWEI MR"), QStringLiteral("1602401398000")},
+                       {kPassenger, kNewTicket}});
+}
+
 void TestExchangeConfirm::resultView_data() {
     QTest::addColumn<bool>("addCollect");
     QTest::addColumn<QString>("equiv");
@@ -1946,7 +1972,7 @@ void TestExchangeConfirm::resultView_data() {
     QTest::addColumn<QStringList>("fops");
     QTest::addColumn<QString>("shownEquiv");
 
-    const QStringList ir = Step(kIR, kIgnored);
+    const QStringList ir = Step(kIR, kIgnored) + Step(QStringLiteral("*HTE"), ListAfterExchange());
     const QString mr = QStringLiteral("*MR1/1");
     QTest::newRow("no collection")
         << false << QStringLiteral("USD      560") << ir
@@ -2003,6 +2029,8 @@ void TestExchangeConfirm::resultView() {
     }
     QCOMPARE(w.Replay().SentEntries(), entries);
     const bool mrRefused = addCollect && !entries.contains(kIR);
+    // The new ticket is the passenger's that the desk did not list before.
+    QCOMPARE(v.NewTicket(), mrRefused ? QString() : kNewTicket);
     QCOMPARE(w.Errors(), (mrRefused ? QStringList{HostErrorBox(Msg(QStringLiteral("NO DATA")))}
                                     : QStringList()));
 
@@ -2049,7 +2077,8 @@ void TestExchangeConfirm::resultViewKeys() {
     QFETCH(bool, asked);
     QFETCH(int, result);
 
-    ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(Sent())) + Step(kIR, kIgnored));
+    ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(Sent())) + Step(kIR, kIgnored) +
+                    Step(QStringLiteral("*HTE"), ListAfterExchange()));
     TFmExchageConfirmR v(*w.main);
     v.show();
     v.Timer1->stop();
@@ -2072,7 +2101,8 @@ void TestExchangeConfirm::resultViewKeys() {
              asked ? QStringList{kExchangeOk} : QStringList());
     QCOMPARE(w.prompts.QuestionDefaults(),
              asked ? QStringList{QStringLiteral("No")} : QStringList());
-    QCOMPARE(w.Replay().SentEntries(), (QStringList{QStringLiteral("*EX1/1"), kIR}));
+    QCOMPARE(w.Replay().SentEntries(),
+             (QStringList{QStringLiteral("*EX1/1"), kIR, QStringLiteral("*HTE")}));
     QVERIFY(w.Replay().AtEnd());
 }
 
@@ -2208,7 +2238,7 @@ void TestExchangeConfirm::chainEnds() {
     if (collection)
         view +=
             Step(QStringLiteral("*MR1/1"), MoneyScreen({PaymentRow(QStringLiteral("CASH$1500"))}));
-    view += Step(kIR, kIgnored);
+    view += Step(kIR, kIgnored) + Step(QStringLiteral("*HTE"), ListAfterExchange());
     // The preview sees the same collection.
     const QStringList load =
         collection ? LoadSteps(Fields{}, Step(Submitted(Sent()), AddCollectScreen())) : LoadSteps();
@@ -2273,6 +2303,19 @@ void TestExchangeConfirm::chainEnds() {
     QCOMPARE(viewFlag, collection);
     QCOMPARE(viewFop, collection ? QStringLiteral("CASH$1500") : QStringLiteral("CASH"));
     QCOMPARE(closed.count(), closeProgram ? 1 : 0);
+    // The exchange's row: done when its transaction ended, with the money the host took and the
+    // new ticket the view found.
+    const QList<JobRow> jobs = w.main->WorkRecordStore().Jobs({2000, 1, 1}, {2100, 1, 1});
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].kind, JobKind::Exchange);
+    QCOMPARE(jobs[0].outcome, JobOutcome::Done);
+    QCOMPARE(jobs[0].step, JobStep::kExchangeEnded);
+    QCOMPARE(jobs[0].ticket, kTicket);
+    QCOMPARE(jobs[0].newTicket, kNewTicket);
+    QCOMPARE(jobs[0].recordLocator, QString());
+    QCOMPARE(ReadExchangeMoney(jobs[0].figures.hostMoneyLine).kind,
+             collection ? ExchangeMoney::Kind::Collected : ExchangeMoney::Kind::Even);
+    QCOMPARE(jobs[0].figures.formsOfPayment, QStringLiteral("CASH"));
     if (closeProgram) {
         // Nothing was tried after the close.
         for (const QString& line : w.main->FmLog()->Lines())

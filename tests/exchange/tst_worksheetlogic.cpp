@@ -42,6 +42,8 @@ class TestWorksheetLogic : public QObject {
     void fareCalcLength_data();
     void fareCalcLength();
     void joinPages();
+    void customerBalance_data();
+    void customerBalance();
 };
 
 void TestWorksheetLogic::filedFaresOfPassenger() {
@@ -223,6 +225,32 @@ void TestWorksheetLogic::joinPages() {
     QCOMPARE(JoinPages(first, second),
              (QStringList{QStringLiteral("TKT: 160"), QStringLiteral("A"), QStringLiteral("B"),
                           QStringLiteral("C"), QStringLiteral("A")}));
+}
+
+void TestWorksheetLogic::customerBalance_data() {
+    QTest::addColumn<QStringList>("figures"); // collected, new taxes, refunded, refunded taxes, fee
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("balance");
+    const auto s = [](const char* text) { return QString::fromUtf8(text); };
+    QTest::newRow("collection, fee")
+        << QStringList{s("2500"), s("150"), {}, {}, s("300")} << s("0") << s("2950");
+    QTest::newRow("refund less fee")
+        << QStringList{{}, {}, s("1800"), s("200"), s("300")} << s("0") << s("-1700");
+    QTest::newRow("even but the fee")
+        << QStringList{{}, {}, {}, {}, s("300")} << s("0") << s("300");
+    QTest::newRow("taxes refunded against collected")
+        << QStringList{s("100.50"), s("20.25"), {}, s("120.75"), {}} << s("0.00") << s("0.00");
+    QTest::newRow("unreadable counts as 0")
+        << QStringList{s("IT"), s("10"), s("abc"), {}, s("5")} << s("0.00") << s("15.00");
+}
+
+// What the customer pays or receives, the fee included, exactly.
+void TestWorksheetLogic::customerBalance() {
+    QFETCH(QStringList, figures);
+    QFETCH(QString, format);
+    QFETCH(QString, balance);
+    QCOMPARE(CustomerBalance(figures[0], figures[1], figures[2], figures[3], figures[4], format),
+             balance);
 }
 
 QTEST_GUILESS_MAIN(TestWorksheetLogic)

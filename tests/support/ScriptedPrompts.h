@@ -42,6 +42,16 @@ class ScriptedPrompts final : public Prompts {
     // triggering its action as a real menu does; a menu nobody scripted is left without a
     // choice.
     QAction* ExecMenu(QMenu& menu, const QPoint& at) override;
+    // Takes the next scripted path ("Save" shown with the caption); none scripted: cancelled.
+    QString SaveFileName(QWidget*, const QString& caption, const QString&,
+                         const QString&) override {
+        shown.append({QStringLiteral("Save"), caption});
+        if (savePaths.isEmpty()) {
+            unscripted.append(caption);
+            return {};
+        }
+        return savePaths.takeFirst();
+    }
 
     // The texts shown of one kind, in order.
     QStringList Texts(const QString& kind) const;
@@ -53,5 +63,6 @@ class ScriptedPrompts final : public Prompts {
     QList<Answer> threeWayAnswers;
     QList<std::function<void(QDialog&)>> dialogs;
     QStringList menuChoices; // captions of the items to choose, in order
+    QStringList savePaths;   // the paths chosen to save files at, in order
     QStringList unscripted;  // questions, dialogs and menus that had no scripted answer
 };

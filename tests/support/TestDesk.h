@@ -47,6 +47,8 @@ class TestDesk final : public Desk, public HostUi {
     QString TicketView() const override { return ticketView; }
     DeskSelection& Selection() override { return selection; }
     ExchangeHandOver& HandOver() override { return handOver; }
+    // The recorder given, or one that keeps nothing.
+    WorkRecorder& Work() override { return work ? *work : noRecorder_; }
 
     // --- HostUi
     void ShowEntry(const QString&) override {}
@@ -72,7 +74,9 @@ class TestDesk final : public Desk, public HostUi {
     ExchangeHandOver handOver;
     mutable QStringList captioned; // object names of the windows given their captions
     QWidget parent;
+    WorkRecorder* work = nullptr;
 
   private:
+    NoRecorder noRecorder_;
     HostConversation conversation_;
 };

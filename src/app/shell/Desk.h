@@ -3,6 +3,7 @@
 #include "app/shell/CountryProfile.h"
 #include "app/shell/TicketEntry.h"
 #include "host/HostConversation.h"
+#include "workrecord/WorkRecorder.h"
 
 #include <QDate>
 #include <QList>
@@ -99,4 +100,9 @@ class Desk {
     // --- state shared by the flows
     virtual DeskSelection& Selection() = 0;
     virtual ExchangeHandOver& HandOver() = 0;
+
+    // --- the work record
+    // Where each job's row is written as the job starts and at each step it commits in the
+    // host (WorkRecorder.h).
+    virtual WorkRecorder& Work() = 0;
 };

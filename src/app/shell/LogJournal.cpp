@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 bool LogJournal::Open(const QString& path, QString* error) {
@@ -74,6 +75,45 @@ QString LogJournal::KeepLeftBehind(const QString& journalPath, const QString& pr
     if (error)
         *error = file.errorString();
     return {};
+}
+
+QString LogJournal::KeepPreviousLog(const QString& logPath, const QString& programName,
+                                    QString* error) {
+    const QFileInfo log(logPath);
+    if (!log.isFile())
+        return {};
+    const QDir folder = log.absoluteDir();
+    const QString stamp =
+        log.lastModified().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString name = programName + QLatin1Char('-') + stamp;
+    QString target = folder.filePath(name + QStringLiteral(".log"));
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = folder.filePath(name + QStringLiteral("-%1.log").arg(n));
+    QFile file(logPath);
+    if (file.rename(target))
+        return target;
+    if (error)
+        *error = file.errorString();
+    return {};
+}
+
+QStringList LogJournal::RemoveOldLogs(const QString& folder, const QString& programName,
+                                      QDate today, int days) {
+    const QRegularExpression dated(QLatin1Char('^') + QRegularExpression::escape(programName) +
+                                   QStringLiteral("-(?:crash-)?(\\d{8})-\\d{6}(?:-\\d+)?\\.log$"));
+    const QDate oldest = today.addDays(-days);
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({programName + QStringLiteral("-*.log")}, QDir::Files)) {
+        const QRegularExpressionMatch m = dated.match(name);
+        if (!m.hasMatch())
+            continue;
+        const QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd"));
+        if (day.isValid() && day < oldest && QFile::remove(dir.filePath(name)))
+            removed << dir.filePath(name);
+    }
+    return removed;
 }
 
 InstanceLock::InstanceLock() = default;

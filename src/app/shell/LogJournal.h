@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QDate;
 class QDateTime;
 class QLockFile;
 
@@ -50,6 +51,20 @@ class LogJournal {
     // be renamed.
     static QString KeepLeftBehind(const QString& journalPath, const QString& programName,
                                   QString* error);
+
+    // The log a run saved at its close (`<name>.log`), kept when the next run starts under the
+    // date of its last write: `<name>-YYYYMMDD-HHMMSS.log` beside it (a number is added should
+    // that name be taken). Returns the kept log's path; empty when there was no log, or (with
+    // the reason in `error`) when it could not be renamed.
+    static QString KeepPreviousLog(const QString& logPath, const QString& programName,
+                                   QString* error);
+    // Removes the dated logs of `programName` in `folder` (ending with "/"): the logs kept by
+    // KeepPreviousLog, the crash logs and the logs saved in the per-user folder, whose names
+    // date them more than `days` days before `today`. Returns the paths removed.
+    static QStringList RemoveOldLogs(const QString& folder, const QString& programName, QDate today,
+                                     int days);
+    // How long the dated logs are kept.
+    static constexpr int kKeptDays = 30;
 
   private:
     QFile file_;

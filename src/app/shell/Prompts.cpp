@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -55,4 +56,9 @@ int BoxPrompts::ExecDialog(QDialog& dialog) {
 
 QAction* BoxPrompts::ExecMenu(QMenu& menu, const QPoint& at) {
     return menu.exec(at);
+}
+
+QString BoxPrompts::SaveFileName(QWidget* parent, const QString& caption,
+                                 const QString& suggestedPath, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
 }

@@ -33,6 +33,9 @@ class Prompts {
     // Pops a menu up at a screen position and waits for the choice; null when none was made.
     // The chosen action has been triggered by then, as a menu triggers it.
     virtual QAction* ExecMenu(QMenu& menu, const QPoint& at) = 0;
+    // Asks where to save a file: the path chosen, or empty when the agent cancelled.
+    virtual QString SaveFileName(QWidget* parent, const QString& caption,
+                                 const QString& suggestedPath, const QString& filter) = 0;
 };
 
 // Qt's message boxes and exec().
@@ -46,4 +49,6 @@ class BoxPrompts final : public Prompts {
     void Message(QWidget* parent, const QString& text) override;
     int ExecDialog(QDialog& dialog) override;
     QAction* ExecMenu(QMenu& menu, const QPoint& at) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                         const QString& filter) override;
 };
