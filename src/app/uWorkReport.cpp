@@ -100,6 +100,12 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
     tbJobs->verticalHeader()->setVisible(false);
     tbJobs->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     tbJobs->setSortingEnabled(true);
+    // Ticket numbers are read whole (a conjunction ticket "1602401384756-57" included), never
+    // elided.
+    const int ticketWidth =
+        tbJobs->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000-00")) + 16;
+    for (const ReportColumn column : {ReportColumn::Ticket, ReportColumn::NewTicket})
+        tbJobs->setColumnWidth(int(column), ticketWidth);
 
     lbTotalsText = new QLabel(this);
     lbTotalsText->setObjectName(QStringLiteral("lbTotalsText"));
