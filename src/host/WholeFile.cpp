@@ -28,7 +28,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& what
         return refuse(tooLarge);
     // Read what the size says plus one byte, then on up to one byte past the limit: the file
     // may grow while it is read.
-    constexpr qint64 kPiece = 1024 * 1024;
+    constexpr qint64 kPiece = qint64{1024} * 1024;
     QByteArray bytes = file.read(file.size() + 1);
     while (bytes.size() <= limit && !file.atEnd()) {
         const QByteArray piece = file.read(std::min(kPiece, limit + 1 - bytes.size()));

@@ -13,7 +13,7 @@ QString VoidRecorded(Desk& desk, JobKind kind, const QString& ticketNumber,
     row.ticket = ticketNumber;
     row.step = JobStep::kVoidAsked;
     job.Begin();
-    const QString response = VoidTicket(desk.Conversation(), ticketNumber);
+    QString response = VoidTicket(desk.Conversation(), ticketNumber);
     if (IsVoidConfirmed(response))
         job.End(JobOutcome::Done);
     else

@@ -3,7 +3,7 @@
 #include "host/HostConversation.h"
 
 QString VoidTicket(HostConversation& host, const QString& ticketNumber) {
-    const QString response = host.HostEntry(QStringLiteral("TRV/") + ticketNumber, true);
+    QString response = host.HostEntry(QStringLiteral("TRV/") + ticketNumber, true);
     if (IsVoidConfirmed(response))
         return response;
     return host.HostEntry(QStringLiteral("TRVE/") + ticketNumber, true);

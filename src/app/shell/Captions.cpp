@@ -70,7 +70,7 @@ QString DesignCaption(QWidget* w) {
     const QVariant design = w->property(kDesignCaption);
     if (design.isValid())
         return design.toString();
-    const QString caption = CaptionOf(w);
+    QString caption = CaptionOf(w);
     w->setProperty(kDesignCaption, caption);
     return caption;
 }
@@ -101,7 +101,7 @@ QString DesignHeader(const Column& c) {
     const auto found = designs.constFind(c.key);
     if (found != designs.constEnd())
         return found->toString();
-    const QString heading = HeaderText(c);
+    QString heading = HeaderText(c);
     designs.insert(c.key, heading);
     c.view->setProperty(kDesignHeaders, designs);
     return heading;
