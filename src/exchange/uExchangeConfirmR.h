@@ -51,8 +51,6 @@ class TFmExchageConfirmR : public QDialog {
 
     // Set by the main window: the confirmation answered an additional collection.
     bool AddCollectEntered = false;
-    // The raw lines of the screen last read.
-    QStringList Memo1;
     QTimer* Timer1;
 
     QLineEdit *edNewFare, *edEquivFare;
