@@ -59,17 +59,21 @@ bool ExchangeConfirmation::Load() {
         screenLines_ = ResponseLines(response);
         answers_.ShowScreen(ReadExchangeScreen(screenLines_));
         if (pass == 1) {
-            try {
-                Submit(Pass::Preview);
-            } catch (const ScreenError& e) {
-                answers_.PreviewFailed(e.message());
-            } catch (const AmountError& e) {
-                answers_.PreviewFailed(e.message());
-            }
+            Preview();
             host_.HostEntry(QStringLiteral("IR"), false);
         }
     }
     return true;
+}
+
+void ExchangeConfirmation::Preview() {
+    try {
+        Submit(Pass::Preview);
+    } catch (const ScreenError& e) {
+        answers_.PreviewFailed(e.message());
+    } catch (const AmountError& e) {
+        answers_.PreviewFailed(e.message());
+    }
 }
 
 void ExchangeConfirmation::DropExchange() {

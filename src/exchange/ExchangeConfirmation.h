@@ -121,6 +121,10 @@ class ExchangeConfirmation {
     const QStringList& PaidTaxLines() const { return paidTaxLines_; }
 
   private:
+    // The screen submitted once with the fields as read, so that the host shows what it will
+    // collect or refund; the refund questions answered No. A screen or a figure that cannot be
+    // written is told, and the loading goes on.
+    void Preview();
     QString Send(const QString& entry);
     bool FetchScreen(QString& response);
     void Refuse(const QString& response);

@@ -132,7 +132,7 @@ TFmExchageConfirm::TFmExchageConfirm(Desk& desk, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFmExchageConfirm::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TFmExchageConfirm::DeferredFirstLoad);
     BuildForm();
     FormCreate();
 }
@@ -398,7 +398,7 @@ void TFmExchageConfirm::FormShow() {
     Timer1->start();
 }
 
-void TFmExchageConfirm::Timer1Timer() {
+void TFmExchageConfirm::DeferredFirstLoad() {
     Timer1->stop();
     LoadExchangeScreen();
 }

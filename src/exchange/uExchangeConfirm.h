@@ -39,7 +39,8 @@ class TFmExchageConfirm : public QDialog, private ConfirmationAnswers {
     // Settings-driven preparation (country switches, prefill from the filed fare's modifiers);
     // then the screen is fetched half a second later.
     void FormShow();
-    void Timer1Timer();
+    // The first load, half a second after the dialog is shown (Timer1).
+    void DeferredFirstLoad();
     // Fetches and reads the exchange screen twice, with the preview and "IR" between.
     void LoadExchangeScreen();
     void Chk_FOPClick();

@@ -300,5 +300,5 @@ void TFmExchageConfirmR::BtnOKClick() {
     // is the default: the Enter that confirms the result must not close the program.
     const bool closeProgram = desk_.Ask().AskYesNo(
         this, desk_.MessageText(QStringLiteral("ExchangeOK")), Prompts::DefaultButton::No);
-    done(closeProgram ? ResultNo : QDialog::Accepted);
+    done(closeProgram ? CloseProgramResult : QDialog::Accepted);
 }

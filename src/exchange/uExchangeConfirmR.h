@@ -23,8 +23,8 @@ class QTimer;
 class TFmExchageConfirmR : public QDialog {
     Q_OBJECT
   public:
-    // The view's result when the agent chose to close the program.
-    static constexpr int ResultNo = 2;
+    // The view's result when the agent answered Yes to closing the program.
+    static constexpr int CloseProgramResult = 2;
 
     explicit TFmExchageConfirmR(Desk& desk, QWidget* parent = nullptr);
     ~TFmExchageConfirmR() override;

@@ -2160,7 +2160,7 @@ void TestExchangeConfirm::resultViewKeys_data() {
     QTest::addColumn<int>("result");
 
     const int accepted = QDialog::Accepted;
-    const int no = TFmExchageConfirmR::ResultNo;
+    const int no = TFmExchageConfirmR::CloseProgramResult;
     QTest::newRow("Enter, stay") << int(Qt::Key_Return) << false << true << accepted;
     QTest::newRow("Enter, close") << int(Qt::Key_Return) << true << true << no;
     QTest::newRow("Escape, stay") << int(Qt::Key_Escape) << false << true << accepted;
