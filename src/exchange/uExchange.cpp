@@ -1033,7 +1033,7 @@ void AddExchangeCaptionTemplates(CaptionTemplates& templates) {
     templates.Add(QStringLiteral("FmExchange"),
                   [](Desk& desk) { return std::make_unique<TFmExchange>(desk); });
     templates.Add(QStringLiteral("FmExchageConfirm"),
-                  [](Desk& desk) { return std::make_unique<TFmExchageConfirm>(desk); });
+                  [](Desk& desk) { return std::make_unique<TFmExchangeConfirm>(desk); });
     templates.Add(QStringLiteral("FmExchageConfirmR"),
                   [](Desk& desk) { return std::make_unique<TFmExchageConfirmR>(desk); });
     templates.Add(QStringLiteral("FmRefundEMD"),

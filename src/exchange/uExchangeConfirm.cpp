@@ -110,7 +110,7 @@ QLineEdit* RowEdit(const char* name, int width, int maxLength, const QString& re
 
 } // namespace
 
-QChar TFmExchageConfirm::edITKeyPress(const QString& editName, QChar key) {
+QChar TFmExchangeConfirm::edITKeyPress(const QString& editName, QChar key) {
     static const QStringList modifierEdits{
         QStringLiteral("edEDM1"), QStringLiteral("edEDM2"), QStringLiteral("edEDM3"),
         QStringLiteral("edCom"),  QStringLiteral("edNET"),  QStringLiteral("edIT"),
@@ -123,7 +123,7 @@ QChar TFmExchageConfirm::edITKeyPress(const QString& editName, QChar key) {
     return key;
 }
 
-TFmExchageConfirm::TFmExchageConfirm(Desk& desk, QWidget* parent)
+TFmExchangeConfirm::TFmExchangeConfirm(Desk& desk, QWidget* parent)
     : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
     setObjectName(QStringLiteral("FmExchageConfirm"));
     setWindowTitle(QStringLiteral("Confirm Exchage"));
@@ -132,14 +132,14 @@ TFmExchageConfirm::TFmExchageConfirm(Desk& desk, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFmExchageConfirm::DeferredFirstLoad);
+    connect(Timer1, &QTimer::timeout, this, &TFmExchangeConfirm::DeferredFirstLoad);
     BuildForm();
     FormCreate();
 }
 
-TFmExchageConfirm::~TFmExchageConfirm() = default;
+TFmExchangeConfirm::~TFmExchangeConfirm() = default;
 
-void TFmExchageConfirm::BuildForm() {
+void TFmExchangeConfirm::BuildForm() {
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -316,13 +316,13 @@ void TFmExchageConfirm::BuildForm() {
     buttons->addWidget(BtnCancel);
     outer->addLayout(buttons);
 
-    connect(Chk_FOP, &QCheckBox::clicked, this, &TFmExchageConfirm::Chk_FOPClick);
-    connect(BtnOk, &QPushButton::clicked, this, &TFmExchageConfirm::BtnOkClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &TFmExchageConfirm::reject);
+    connect(Chk_FOP, &QCheckBox::clicked, this, &TFmExchangeConfirm::Chk_FOPClick);
+    connect(BtnOk, &QPushButton::clicked, this, &TFmExchangeConfirm::BtnOkClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TFmExchangeConfirm::reject);
     Chk_FOPClick();
 }
 
-void TFmExchageConfirm::FormCreate() {
+void TFmExchangeConfirm::FormCreate() {
     const IniFile settings(desk_.SettingsPath());
     const QString option = ReadSetting(settings, Setting::TMU_Option);
     if (option.isEmpty())
@@ -333,7 +333,7 @@ void TFmExchageConfirm::FormCreate() {
         rbDTDAD->setChecked(true);
 }
 
-void TFmExchageConfirm::showEvent(QShowEvent* event) {
+void TFmExchangeConfirm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -343,7 +343,7 @@ void TFmExchageConfirm::showEvent(QShowEvent* event) {
     }
 }
 
-void TFmExchageConfirm::FormShow() {
+void TFmExchangeConfirm::FormShow() {
     if (!desk_.Profile().IsIF) {
         lbIF->setVisible(false);
         edIF->setVisible(false);
@@ -398,24 +398,24 @@ void TFmExchageConfirm::FormShow() {
     Timer1->start();
 }
 
-void TFmExchageConfirm::DeferredFirstLoad() {
+void TFmExchangeConfirm::DeferredFirstLoad() {
     Timer1->stop();
     LoadExchangeScreen();
 }
 
-void TFmExchageConfirm::Chk_FOPClick() {
+void TFmExchangeConfirm::Chk_FOPClick() {
     PnF2->setVisible(Chk_FOP->isChecked());
     PnF3->setVisible(Chk_FOP->isChecked());
 }
 
-PaidTaxes TFmExchageConfirm::Taxes() const {
+PaidTaxes TFmExchangeConfirm::Taxes() const {
     PaidTaxes taxes;
     for (int i = 0; i < kPaidTaxSlots; ++i)
         taxes[i] = {edTax[i]->text(), edTaxCode[i]->text()};
     return taxes;
 }
 
-ExchangeScreenFields TFmExchageConfirm::ScreenFields() const {
+ExchangeScreenFields TFmExchangeConfirm::ScreenFields() const {
     ExchangeScreenFields f;
     f.equivFareCode = edEquivFareCode->text();
     f.equivFare = edEquivFare->text();
@@ -436,7 +436,7 @@ ExchangeScreenFields TFmExchageConfirm::ScreenFields() const {
     return f;
 }
 
-void TFmExchageConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
+void TFmExchangeConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
     lbPSGRList->setText(f.psgr);
     edNewFareCode->setText(f.newFareCode);
     edNewFare->setText(f.newFare);
@@ -464,21 +464,21 @@ void TFmExchageConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
     edIATA->setText(f.iata);
 }
 
-TFmExchageConfirm::BusyScope::BusyScope(TFmExchageConfirm& dialog) : dialog_(dialog) {
+TFmExchangeConfirm::BusyScope::BusyScope(TFmExchangeConfirm& dialog) : dialog_(dialog) {
     if (dialog_.busy_++ == 0) {
         dialog_.BtnOk->setEnabled(false);
         dialog_.BtnCancel->setEnabled(false);
     }
 }
 
-TFmExchageConfirm::BusyScope::~BusyScope() {
+TFmExchangeConfirm::BusyScope::~BusyScope() {
     if (--dialog_.busy_ == 0) {
         dialog_.BtnOk->setEnabled(dialog_.screenLoaded_);
         dialog_.BtnCancel->setEnabled(true);
     }
 }
 
-ConfirmationFields TFmExchageConfirm::CurrentFields() const {
+ConfirmationFields TFmExchangeConfirm::CurrentFields() const {
     return {.screen = ScreenFields(),
             .taxes = Taxes(),
             .payment = {.multiFop = Chk_FOP->isChecked(),
@@ -507,7 +507,7 @@ ConfirmationFields TFmExchageConfirm::CurrentFields() const {
                                                       : QString()};
 }
 
-void TFmExchageConfirm::LoadExchangeScreen() {
+void TFmExchangeConfirm::LoadExchangeScreen() {
     const BusyScope busy(*this);
     edTTL->setText(desk_.HandOver().TotalValue);
     const ExchangeHandOver& handOver = desk_.HandOver();
@@ -526,20 +526,20 @@ void TFmExchageConfirm::LoadExchangeScreen() {
     screenLoaded_ = true;
 }
 
-QString TFmExchageConfirm::MoneyLine() const {
+QString TFmExchangeConfirm::MoneyLine() const {
     return exchange_ ? exchange_->MoneyLine() : QString();
 }
 
-QString TFmExchageConfirm::LastRefusal() const {
+QString TFmExchangeConfirm::LastRefusal() const {
     return exchange_ ? exchange_->LastRefusal() : QString();
 }
 
-QString TFmExchageConfirm::ErrorText(const QString& messageKey) const {
+QString TFmExchangeConfirm::ErrorText(const QString& messageKey) const {
     return desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
            desk_.MessageText(messageKey);
 }
 
-void TFmExchageConfirm::BtnOkClick() {
+void TFmExchangeConfirm::BtnOkClick() {
     // One pass at a time: a second OK while the host is still answering would submit twice; and
     // none before the screen is loaded, which is then about to be fetched.
     if (Busy() || !screenLoaded_)
@@ -558,44 +558,44 @@ void TFmExchageConfirm::BtnOkClick() {
 
 // --- what the exchange asks and tells the agent
 
-void TFmExchageConfirm::ShowScreen(const ExchangeScreenFields& read) {
+void TFmExchangeConfirm::ShowScreen(const ExchangeScreenFields& read) {
     ShowScreenFields(read);
     if (edFop->text().isEmpty())
         edFop->setText(desk_.HandOver().OriginalFop.left(15));
 }
 
-void TFmExchageConfirm::Refused(const QString& response) {
+void TFmExchangeConfirm::Refused(const QString& response) {
     desk_.ShowHostError(response);
 }
 
-void TFmExchageConfirm::CheckFailed(const QString& messageKey, const QString& field) {
+void TFmExchangeConfirm::CheckFailed(const QString& messageKey, const QString& field) {
     desk_.Ask().Error(this, ErrorText(messageKey));
     if (auto* edit = findChild<QLineEdit*>(field))
         edit->setFocus();
 }
 
-void TFmExchageConfirm::ScreenUnsent(const QString& messageKey, const QString& response,
-                                     const QString& detail) {
+void TFmExchangeConfirm::ScreenUnsent(const QString& messageKey, const QString& response,
+                                      const QString& detail) {
     QString message = ErrorText(messageKey);
     if (!detail.isEmpty())
         message = message.arg(detail);
     desk_.Ask().Error(this, message + QStringLiteral("\r\n") + CleanScreenText(response));
 }
 
-void TFmExchageConfirm::PreviewFailed(const QString& message) {
+void TFmExchangeConfirm::PreviewFailed(const QString& message) {
     desk_.Ask().Error(this, message);
 }
 
-void TFmExchageConfirm::NoAnswer() {
+void TFmExchangeConfirm::NoAnswer() {
     desk_.Ask().Error(this, ErrorText(QStringLiteral("MsgNoAnswer")));
 }
 
-bool TFmExchageConfirm::GoOnWithUnknownAnswer(const QString& answerText) {
+bool TFmExchangeConfirm::GoOnWithUnknownAnswer(const QString& answerText) {
     const QString question = desk_.MessageText(QStringLiteral("MsgUnknownAnswer")).arg(answerText);
     return desk_.Ask().AskYesNo(this, question, Prompts::DefaultButton::No);
 }
 
-bool TFmExchageConfirm::GoOnWithChangedMoney(const QString& previewed, const QString& now) {
+bool TFmExchangeConfirm::GoOnWithChangedMoney(const QString& previewed, const QString& now) {
     const QString none = QStringLiteral("-");
     const QString question =
         desk_.MessageText(QStringLiteral("MsgMoneyChanged"))
@@ -603,15 +603,15 @@ bool TFmExchageConfirm::GoOnWithChangedMoney(const QString& previewed, const QSt
     return desk_.Ask().AskYesNo(this, question, Prompts::DefaultButton::No);
 }
 
-void TFmExchageConfirm::ShowPreviewMoney(const QString& line) {
+void TFmExchangeConfirm::ShowPreviewMoney(const QString& line) {
     edFopAmt->setText(line);
 }
 
-void TFmExchageConfirm::ShowCollectionAnswer(const QString& maskedEntry) {
+void TFmExchangeConfirm::ShowCollectionAnswer(const QString& maskedEntry) {
     desk_.Ask().Message(this, maskedEntry);
 }
 
-std::optional<bool> TFmExchageConfirm::AnswerRefundQuestion(RefundQuestion question) {
+std::optional<bool> TFmExchangeConfirm::AnswerRefundQuestion(RefundQuestion question) {
     switch (desk_.Ask().AskYesNoCancel(this, RefundQuestionText(question))) {
     case Prompts::Answer::Yes:
         return true;
@@ -623,7 +623,7 @@ std::optional<bool> TFmExchageConfirm::AnswerRefundQuestion(RefundQuestion quest
     return std::nullopt;
 }
 
-std::optional<std::array<QString, 3>> TFmExchageConfirm::EmdEndorsement() {
+std::optional<std::array<QString, 3>> TFmExchangeConfirm::EmdEndorsement() {
     TFmRefundEMD refund(this);
     desk_.ApplyFormCaptions(&refund);
     if (desk_.Ask().ExecDialog(refund) != Accepted)
@@ -632,11 +632,11 @@ std::optional<std::array<QString, 3>> TFmExchageConfirm::EmdEndorsement() {
                                   refund.edEDM3->text()};
 }
 
-void TFmExchageConfirm::MultiFopUnsent() {
+void TFmExchangeConfirm::MultiFopUnsent() {
     desk_.Ask().Information(this, desk_.MessageText(QStringLiteral("MsgMultiFopUnsent")));
 }
 
-void TFmExchageConfirm::KeepTicketingOption(const QString& option) {
+void TFmExchangeConfirm::KeepTicketingOption(const QString& option) {
     IniFile settings(desk_.SettingsPath());
     WriteSetting(settings, Setting::TMU_Option, option);
     // Only a preset for the next exchange: a box here would stop the submission halfway.
@@ -644,26 +644,26 @@ void TFmExchageConfirm::KeepTicketingOption(const QString& option) {
         desk_.LogLine(HostConversation::kErrorPrefix + settings.SaveError());
 }
 
-void TFmExchageConfirm::NotEnded(const QString& answerText) {
+void TFmExchangeConfirm::NotEnded(const QString& answerText) {
     desk_.Ask().Error(this, ErrorText(QStringLiteral("MsgExchangeNotEnded")).arg(answerText));
 }
 
-void TFmExchageConfirm::ScreenSubmitted() {
+void TFmExchangeConfirm::ScreenSubmitted() {
     emit StepDone(JobStep::kExchangeSubmitted);
 }
 
-void TFmExchageConfirm::ExchangeEnded() {
+void TFmExchangeConfirm::ExchangeEnded() {
     emit StepDone(JobStep::kExchangeEnded);
 }
 
-void TFmExchageConfirm::reject() {
+void TFmExchangeConfirm::reject() {
     // The host is answering: closing now would leave the pass half done.
     if (Busy())
         return;
     QDialog::reject();
 }
 
-void TFmExchageConfirm::closeEvent(QCloseEvent* event) {
+void TFmExchangeConfirm::closeEvent(QCloseEvent* event) {
     if (Busy()) {
         event->ignore();
         return;

@@ -30,11 +30,11 @@ class QWidget;
 // Before the agent sees the fields, a preview submits the screen once, so that the host's
 // additional-collection or refund line is shown in "FOP Amount", and is dropped again with "IR";
 // the exchange screen fetched afresh then stays open in the host while the agent works.
-class TFmExchageConfirm : public QDialog, private ConfirmationAnswers {
+class TFmExchangeConfirm : public QDialog, private ConfirmationAnswers {
     Q_OBJECT
   public:
-    explicit TFmExchageConfirm(Desk& desk, QWidget* parent = nullptr);
-    ~TFmExchageConfirm() override;
+    explicit TFmExchangeConfirm(Desk& desk, QWidget* parent = nullptr);
+    ~TFmExchangeConfirm() override;
 
     // Settings-driven preparation (country switches, prefill from the filed fare's modifiers);
     // then the screen is fetched half a second later.
@@ -140,13 +140,13 @@ class TFmExchageConfirm : public QDialog, private ConfirmationAnswers {
     // screen is loaded.
     class BusyScope {
       public:
-        explicit BusyScope(TFmExchageConfirm& dialog);
+        explicit BusyScope(TFmExchangeConfirm& dialog);
         ~BusyScope();
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 
       private:
-        TFmExchageConfirm& dialog_;
+        TFmExchangeConfirm& dialog_;
     };
 
     Desk& desk_;

@@ -179,7 +179,7 @@ std::function<void(QDialog&)> FileTheFirstFare() {
 }
 
 // The confirmation fetched and previewed at once instead of on its timer.
-void LoadNow(TFmExchageConfirm& c) {
+void LoadNow(TFmExchangeConfirm& c) {
     c.Timer1->stop();
     c.LoadExchangeScreen();
 }
@@ -911,7 +911,7 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     QString shownEquivalent;
     QString shownTotalValue;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         previewedTicket = c.edTicketNo1->text();
         shownEquivalent = c.edEquivFareCode->text() + c.edEquivFare->text();
@@ -1074,7 +1074,7 @@ void TestExchangeTraining::refusedSubmissionStaysOpen() {
     qsizetype errorsAfterPreview = -1;
     bool openAfterOk = false;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         errorsAfterPreview = w.prompts.Texts(QStringLiteral("Error")).size();
         c.BtnOk->click();
@@ -1120,7 +1120,7 @@ void TestExchangeTraining::answerWithoutTheScreenIsAskedAbout() {
     QStringList sentByOk;
     bool openAfterOk = false;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         sentBeforeOk = w.LoggedEntries().size();
         c.BtnOk->click();
@@ -1323,7 +1323,7 @@ void TestExchangeTraining::closingAfterTheExchangeSavesTheLog() {
     QVERIFY(w.Pick(old));
     w.prompts.dialogs << FileTheFirstFare();
     w.prompts.dialogs << [](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         c.BtnOk->click();
     };
@@ -1404,7 +1404,7 @@ void TestExchangeTraining::keyboardOnly() {
     TrainingWindow mouse(scenario, QStringLiteral("TW"));
     mouse.prompts.dialogs << FileTheFirstFare();
     mouse.prompts.dialogs << [](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         c.BtnOk->click();
     };
@@ -1456,7 +1456,7 @@ void TestExchangeTraining::keyboardOnly() {
         QCOMPARE(d.result(), int(QDialog::Accepted));
     };
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         QVERIFY(activate(&d));
         opened << d.objectName() + u':' + focusName();
         // The screen is fetched and previewed half a second after the confirmation opens.

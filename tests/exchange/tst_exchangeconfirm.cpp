@@ -395,7 +395,7 @@ struct ConfirmWindow : AnsweringHostHolder, TestWindow {
 };
 
 // The taxes the main window hands over: TW 300, YQ 650.
-void GiveTaxes(TFmExchageConfirm& c) {
+void GiveTaxes(TFmExchangeConfirm& c) {
     c.edTax[0]->setText(QStringLiteral("300"));
     c.edTaxCode[0]->setText(QStringLiteral("TW"));
     c.edTax[1]->setText(QStringLiteral("650"));
@@ -403,7 +403,7 @@ void GiveTaxes(TFmExchageConfirm& c) {
 }
 
 // The dialog on screen with its exchange screen loaded (the timer not waited for).
-void Open(TFmExchageConfirm& c) {
+void Open(TFmExchangeConfirm& c) {
     c.show();
     c.Timer1->stop();
     c.LoadExchangeScreen();
@@ -639,7 +639,7 @@ void TestExchangeConfirm::loadShowsTheScreen() {
     w.main->HandOver().OriginalFop = originalFop;
     w.main->HandOver().NewEquivFare = equivFare;
     w.main->HandOver().NewEquivCurrency = equivCurrency;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
 
@@ -687,7 +687,7 @@ void TestExchangeConfirm::taxLabelGoesWithTheTaxes() {
         Fields sent = Sent();
         sent.newTaxes = host.newTaxes;
         ConfirmWindow w(LoadSteps(host, Step(Submitted(sent), kEven)));
-        TFmExchageConfirm c(*w.main);
+        TFmExchangeConfirm c(*w.main);
         GiveTaxes(c);
         Open(c);
         QCOMPARE(w.Replay().Mismatch(), QString());
@@ -699,7 +699,7 @@ void TestExchangeConfirm::taxLabelGoesWithTheTaxes() {
 
 void TestExchangeConfirm::shownDialogLoadsOnce() {
     ConfirmWindow w(LoadSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     c.show();
     QCOMPARE(w.Replay().SentEntries(), QStringList());
@@ -734,7 +734,7 @@ void TestExchangeConfirm::previewShowsTheAmount() {
 
     ConfirmWindow w(Step(kFetch, Screen()) + previewSteps + Step(kIR, kIgnored) +
                     Step(kFetch, Screen()));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     c.edFOP1->setText(QStringLiteral("CASH"));
     GiveTaxes(c);
     Open(c);
@@ -753,7 +753,7 @@ void TestExchangeConfirm::previewShowsTheAmount() {
 void TestExchangeConfirm::previewGetsTheScreenBack() {
     ConfirmWindow w(Step(kFetch, Screen()) + Step(Submitted(Sent()), Screen()) +
                     Step(kIR, kIgnored) + Step(kFetch, Screen()));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
 
@@ -783,7 +783,7 @@ void TestExchangeConfirm::fetchRefused() {
     QFETCH(QStringList, entries);
 
     ConfirmWindow w(transcript);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     c.setResult(-1);
     Open(c);
@@ -803,7 +803,7 @@ void TestExchangeConfirm::busyWhileLoadingAndSubmitting() {
     const QString okScreen = Submitted(Sent());
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     QStringList seen;
     w.host->whileAnswering = [&](const QString& entry) {
@@ -873,7 +873,7 @@ void TestExchangeConfirm::enterPressesOk() {
     const QStringList okSteps =
         Step(okScreen, kEven) + Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps();
     ConfirmWindow w(LoadSteps() + (submitted ? okSteps : QStringList()));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     QStringList pressedAt;
     const auto pressEnter = [&](const QString& entry) {
@@ -971,7 +971,7 @@ void TestExchangeConfirm::formShowSwitches() {
     QFETCH(bool, cityEditable);
 
     ConfirmWindow w({}, country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     c.FormShow();
     QVERIFY(c.Timer1->isActive());
     c.Timer1->stop();
@@ -1010,7 +1010,7 @@ void TestExchangeConfirm::formShowPrefill() {
     w.main->HandOver().ExchangeModifiers = QStringLiteral(
         "FOP1=CASH\r\nEDM1=NONREF\r\nEDM2=VALID CI ONLY\r\ncom=5\r\nNR=0\r\n"
         "OFP=VI4111/1228\r\nEDM4=EXTRA\r\nFOP=CHECK\r\nTC=TOUR7\r\nNET=TWD15000\r\n");
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
 
@@ -1052,7 +1052,7 @@ void TestExchangeConfirm::tmuOptionAtCreate() {
     Country country;
     country.tmuOption = saved == QLatin1String("(no key)") ? QString() : saved;
     ConfirmWindow w({}, country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     QStringList on;
     for (const QRadioButton* rb : {c.rbDTD, c.rbDTDAD, c.rbNone}) {
         if (rb->isChecked())
@@ -1101,7 +1101,7 @@ void TestExchangeConfirm::typedKeys() {
     QFETCH(QString, shown);
 
     ConfirmWindow w({});
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     auto* e = c.findChild<QLineEdit*>(edit);
     QVERIFY(e);
     QTest::keyClicks(e, typed);
@@ -1159,7 +1159,7 @@ void TestExchangeConfirm::programTextsNeverCut() {
     else if (dialog == QLatin1String("FmRefundEMD"))
         form = std::make_unique<TFmRefundEMD>(w.main.get());
     else
-        form = std::make_unique<TFmExchageConfirm>(*w.main);
+        form = std::make_unique<TFmExchangeConfirm>(*w.main);
     auto* e = form->findChild<QLineEdit*>(edit);
     QVERIFY(e);
 
@@ -1238,7 +1238,7 @@ void TestExchangeConfirm::programTextsSentWhole() {
     w.main->HandOver().NewEquivFare = equivFare;
     w.main->HandOver().TotalValue = totalValue;
     w.main->HandOver().ExchangeModifiers = modifiers;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     QCOMPARE(Texts({c.edEquivFare, c.edTTL, c.edEDM1, c.edCom}), shown);
@@ -1300,7 +1300,7 @@ void TestExchangeConfirm::checksSendNothing() {
     country.fop = multi ? QStringLiteral("multi") : QStringLiteral("single");
     country.tc = country.ai = country.vc = true;
     ConfirmWindow w(LoadSteps(), country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edFOP1->setText(fops[0]);
@@ -1362,7 +1362,7 @@ void TestExchangeConfirm::evenExchange() {
     for (const QString& entry : modifierEntries)
         modifierSteps += Step(entry, kUpdated);
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.findChild<QRadioButton*>(option)->setChecked(true);
@@ -1396,7 +1396,7 @@ void TestExchangeConfirm::additionalCollection() {
                         Step(kCommission, kUpdated) + Step(QStringLiteral("TMU1/DTD"), kUpdated) +
                         EndSteps(),
                     country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     QCOMPARE(c.edFopAmt->text(), kCollectLine);
@@ -1476,7 +1476,7 @@ void TestExchangeConfirm::paidTaxScreen() {
                     Step(kFetch, Screen()) + Step(screenWith(writtenAtOk), PaidTaxScreen()) +
                     Step(PaidTaxEntry(writtenAtOk, codes), kEven) +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     for (int i = 0; i < 20; ++i) {
         c.edTax[i]->setText(amounts[i]);
         c.edTaxCode[i]->setText(codes[i]);
@@ -1544,7 +1544,7 @@ void TestExchangeConfirm::refundDue() {
     for (const QString& a : answers)
         w.prompts.threeWayAnswers << (a == QLatin1String("Yes") ? Prompts::Answer::Yes
                                                                 : Prompts::Answer::No);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -1616,7 +1616,7 @@ void TestExchangeConfirm::severalRefundQuestions() {
                                       : a == QLatin1String("No") ? Prompts::Answer::No
                                                                  : Prompts::Answer::Cancel);
     }
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1668,7 +1668,7 @@ void TestExchangeConfirm::emdRefund() {
         refund.edEDM2->setText(QStringLiteral("Valid one year"));
         (ok ? refund.BtnOk : refund.BtnCancel)->click();
     };
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1754,7 +1754,7 @@ void TestExchangeConfirm::stoppedPassThenOkAgain() {
     const bool previewSawMoney = preview != Step(okScreen, kEven);
     if (previewSawMoney)
         w.prompts.answers << true;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     const QString moneyLine = c.edFopAmt->text();
@@ -1820,7 +1820,7 @@ void TestExchangeConfirm::unknownAnswerIsAsked() {
                                     : Step(kIR, kIgnored);
     ConfirmWindow w(LoadSteps() + Step(okScreen, okAnswer) + rest);
     w.prompts.answers << goOn;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -1881,7 +1881,7 @@ void TestExchangeConfirm::moneyMustAgreeWithPreview() {
     const QStringList load = LoadSteps(Fields{}, preview);
     ConfirmWindow w(load + Step(okScreen, okAnswer) + rest);
     w.prompts.answers << goOn;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edFOP1->setText(QStringLiteral("CASH"));
@@ -1923,7 +1923,7 @@ void TestExchangeConfirm::paymentChangeAlone() {
         modifierSteps += Step(entry, kUpdated);
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     // The filed fare's own endorsement and commission, untouched.
@@ -1972,7 +1972,7 @@ void TestExchangeConfirm::malformedScreenIsNotSent() {
 
     ConfirmWindow w(Step(kFetch, screen) + Step(kIR, kIgnored) + Step(kFetch, screen) +
                     Step(kIR, kIgnored));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1997,7 +1997,7 @@ void TestExchangeConfirm::transactionNotEnded() {
                     Step(QStringLiteral("ER"), simultaneous) +
                     Step(QStringLiteral("ER"), simultaneous) +
                     Step(QStringLiteral("ER"), simultaneous));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -2286,7 +2286,7 @@ void TestExchangeConfirm::chainHandsOverTheTaxes() {
     bool readOnly = false;
     QColor colour;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         c.Timer1->stop();
         shownAmounts = TaxTexts(c.edTax);
         shownCodes = TaxTexts(c.edTaxCode);
@@ -2356,7 +2356,7 @@ void TestExchangeConfirm::chainEnds() {
     };
     QStringList confirmationSlots;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         c.Timer1->stop();
         c.LoadExchangeScreen();
         c.edTax[0]->setText(QStringLiteral("320"));
