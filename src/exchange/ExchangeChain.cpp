@@ -47,7 +47,7 @@ TaxList ExchangeChain::TaxesOf(const TFmExchange& w, const QString& amountFormat
     return BuildTaxList(original, refunds, amountFormat);
 }
 
-void ExchangeChain::PrepareConfirmation(TFmExchageConfirm& c) const {
+void ExchangeChain::PrepareConfirmation(TFmExchangeConfirm& c) const {
     desk_.ApplyFormCaptions(&c);
     SetEditable(c.edTTL, desk_.Profile().IsModTTL);
     int slot = 0;
@@ -108,7 +108,7 @@ ExchangeFigures ExchangeChain::FiguresOf(const TFmExchange& w) {
     return f;
 }
 
-QString ExchangeChain::PaymentsOf(const TFmExchageConfirm& c) {
+QString ExchangeChain::PaymentsOf(const TFmExchangeConfirm& c) {
     QStringList payments;
     for (const QLineEdit* fop : {c.edFOP1, c.edFOP2, c.edFOP3}) {
         if (!fop->text().isEmpty())
@@ -162,7 +162,7 @@ ExchangeChain::Ending ExchangeChain::Run() {
     PaidTaxes taxes;
     QString moneyLine;
     {
-        TFmExchageConfirm confirmation(desk_);
+        TFmExchangeConfirm confirmation(desk_);
         PrepareConfirmation(confirmation);
         const auto takeConfirmation = [&] {
             const QString payments = PaymentsOf(confirmation);
@@ -170,7 +170,7 @@ ExchangeChain::Ending ExchangeChain::Run() {
                 row.figures.formsOfPayment = payments;
             row.figures.hostMoneyLine = MaskCardNumbers(confirmation.MoneyLine());
         };
-        QObject::connect(&confirmation, &TFmExchageConfirm::StepDone, &confirmation,
+        QObject::connect(&confirmation, &TFmExchangeConfirm::StepDone, &confirmation,
                          [&](const QString& step) {
                              takeConfirmation();
                              job.Step(step);

@@ -6,7 +6,7 @@
 
 class Desk;
 class TFmExchange;
-class TFmExchageConfirm;
+class TFmExchangeConfirm;
 class TFmExchageConfirmR;
 
 // The exchange from the main window's Exchange button, as one chain of dialogs: the worksheet
@@ -36,7 +36,7 @@ class ExchangeChain {
     static TaxList TaxesOf(const TFmExchange& worksheet, const QString& amountFormat);
     // The confirmation before it is shown: its total editable only where the country allows it,
     // and the taxes in its slots in order, an amount of exactly "0" left out, at most 20.
-    void PrepareConfirmation(TFmExchageConfirm& confirmation) const;
+    void PrepareConfirmation(TFmExchangeConfirm& confirmation) const;
     // The result view before it is shown: the confirmation's flag and its 20 tax slots.
     void PrepareResultView(TFmExchageConfirmR& view, bool addCollectEntered,
                            const PaidTaxes& taxes) const;
@@ -47,7 +47,7 @@ class ExchangeChain {
     static ExchangeFigures FiguresOf(const TFmExchange& worksheet);
     // The forms of payment the confirmation answered the collection with (card numbers masked),
     // joined by "; "; empty when it gave none.
-    static QString PaymentsOf(const TFmExchageConfirm& confirmation);
+    static QString PaymentsOf(const TFmExchangeConfirm& confirmation);
 
   private:
     Desk& desk_;

@@ -433,17 +433,18 @@ void TFmExchange::FormShow() {
     RoeAtOpen = edROE->text();
 }
 
+void TFmExchange::TicketUnread(const QString& display) {
+    desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgTicketUnread"))
+                                    .arg(desk_.Selection().SelectedTicketNo) +
+                                QStringLiteral("\r\n") + display);
+}
+
 void TFmExchange::ReadOriginalTicket() {
-    const QString display = desk_.TicketView();
-    const OriginalTicket ticket = ReadTicketDisplay(ResponseLines(display));
-    // Without the ticket's own header and its fare row the display is no ticket to go by (an
-    // error, an empty answer, another ticket): the worksheet may be looked at, never issued.
-    ticketRead_ = ticket.fareRow && !ticket.ticketNumber.isEmpty() &&
-                  ticket.ticketNumber == desk_.Selection().SelectedTicketNo;
-    if (!ticketRead_)
-        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgTicketUnread"))
-                                        .arg(desk_.Selection().SelectedTicketNo) +
-                                    QStringLiteral("\r\n") + display);
+    const OpenedWorksheet opened =
+        OpenWorksheet(desk_.Conversation(), desk_.TicketView(), desk_.Selection().SelectedTicketNo,
+                      edPassenger->text(), *this);
+    const OriginalTicket& ticket = opened.ticket;
+    ticketRead_ = opened.ticketRead;
     OriginalCurrency = ticket.originalCurrency;
     edFOP->setText(ticket.fop);
     desk_.HandOver().OriginalFop = edFOP->text();
@@ -465,8 +466,7 @@ void TFmExchange::ReadOriginalTicket() {
     UpdateTaxFlags();
 
     MenuPassenger->clear();
-    const FiledFareList fares = ListFiledFares(
-        ResponseLines(desk_.HostEntry(QStringLiteral("*FF"), true)), edPassenger->text());
+    const FiledFareList& fares = opened.fares;
     for (const QString& line : fares.logLines)
         desk_.LogLine(line);
     cbFare->clear();
@@ -579,40 +579,28 @@ void TFmExchange::ClearFiledFare() {
 
 void TFmExchange::ReadFiledFare() {
     const QString fareNo = cbFare->currentText();
-    const QString passengerNo = desk_.HandOver().SelectedFareValue;
     ExchangeHandOver& handOver = desk_.HandOver();
-
-    // The ticketing modifiers of the filed fare, with its forms of payment where they ask for
-    // the payment screen.
-    const QStringList filed = ResponseLines(desk_.HostEntry(FiledFareEntry(fareNo), true));
-    QList<ModifierLine> modifiers;
-    for (const ModifierStep& step :
-         ModifierSteps(ModifierText(filed), desk_.Profile().CountryCurrency)) {
-        if (step.kind == ModifierStep::Kind::Line)
-            modifiers << step.line;
-        else
-            modifiers << ReadPaymentScreen(desk_.HostEntry(PaymentScreenEntry(fareNo), true));
-    }
-    handOver.ExchangeModifiers = ModifierLinesText(modifiers);
-
-    // The manual-fare screen; the host holds it open for the filing.
-    const QString entry = ManualFareEntry(fareNo, passengerNo);
-    QString screen = desk_.HostEntry(entry, true);
-    if (ManualFareScreenAlreadyExists(screen)) {
-        desk_.HostEntry(kIgnoreEntry, true);
-        screen = desk_.HostEntry(entry, true);
-    }
+    const ChosenFare chosen = ReadChosenFare(
+        desk_.Conversation(), fareNo, handOver.SelectedFareValue, desk_.Profile().CountryCurrency);
+    handOver.ExchangeModifiers = ModifierLinesText(chosen.modifiers);
     fareRead_ = false;
-    if (!ManualFareScreenArrived(screen, entry)) {
-        ClearFiledFare();
+    ClearFiledFare();
+    switch (chosen.outcome) {
+    case ChosenFare::Outcome::NoManualFare:
         desk_.Ask().Error(this, NoManualFareMessage(desk_.MessageText(QStringLiteral("Error")),
                                                     desk_.MessageText(QStringLiteral("MsgNoFare")),
-                                                    screen));
+                                                    chosen.response));
         return;
+    case ChosenFare::Outcome::TaxPageUnread:
+        // Nothing of this fare is shown or filed.
+        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgFareUnread")).arg(fareNo) +
+                                    QStringLiteral("\r\n") + CleanScreenText(chosen.response));
+        return;
+    case ChosenFare::Outcome::Read:
+        break;
     }
-    ClearFiledFare();
     try {
-        const ManualFareScreen fare = ReadManualFareScreen(ResponseLines(screen));
+        const ManualFareScreen& fare = chosen.manualFare;
         for (const ManualFareSegment& segment : fare.segments)
             AppendSegment(segment);
         tbSegment->First();
@@ -624,17 +612,7 @@ void TFmExchange::ReadFiledFare() {
         desk_.Ask().Error(this, error.Message());
     }
 
-    const QString taxPage = desk_.HostEntry(kTaxScreenEntry, true);
-    const TaxScreen taxes = ReadTaxScreen(ResponseLines(taxPage));
-    if (!taxes.fare) {
-        // No new fare to go by: the manual-fare screen opened above is dropped again, and
-        // nothing of this fare is shown or filed.
-        desk_.HostEntry(kIgnoreEntry, true);
-        ClearFiledFare();
-        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgFareUnread")).arg(fareNo) +
-                                    QStringLiteral("\r\n") + CleanScreenText(taxPage));
-        return;
-    }
+    const TaxScreen& taxes = chosen.taxes;
     fareRead_ = true;
     edNewFareCur->setText(taxes.fare->currency);
     edNewFare->setText(taxes.fare->amount);
@@ -1055,7 +1033,7 @@ void AddExchangeCaptionTemplates(CaptionTemplates& templates) {
     templates.Add(QStringLiteral("FmExchange"),
                   [](Desk& desk) { return std::make_unique<TFmExchange>(desk); });
     templates.Add(QStringLiteral("FmExchageConfirm"),
-                  [](Desk& desk) { return std::make_unique<TFmExchageConfirm>(desk); });
+                  [](Desk& desk) { return std::make_unique<TFmExchangeConfirm>(desk); });
     templates.Add(QStringLiteral("FmExchageConfirmR"),
                   [](Desk& desk) { return std::make_unique<TFmExchageConfirmR>(desk); });
     templates.Add(QStringLiteral("FmRefundEMD"),

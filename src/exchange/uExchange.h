@@ -2,6 +2,7 @@
 
 #include "exchange/FareFiling.h"
 #include "exchange/WorksheetLogic.h"
+#include "exchange/WorksheetReading.h"
 
 #include <QDialog>
 
@@ -26,7 +27,7 @@ class TExMemTable;
 // from the host (segments, fare, taxes, ticketing modifiers), compares the taxes and works out
 // the refund or additional collection and the totals. Issuing writes the agent's changes into
 // the host's manual-fare screen and files it; the main window then goes on to the confirmation.
-class TFmExchange : public QDialog {
+class TFmExchange : public QDialog, private WorksheetAnswers {
     Q_OBJECT
   public:
     explicit TFmExchange(Desk& desk, QWidget* parent = nullptr);
@@ -177,6 +178,8 @@ class TFmExchange : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The box that the old ticket's display is not the selected ticket's.
+    void TicketUnread(const QString& display) override;
     void BuildLayout();
     void SetEditable(QLineEdit* edit, bool editable);
     void ShowFilingCheck(FilingCheck check);

@@ -7,6 +7,7 @@
 #include "app/shell/IniFile.h"
 #include "app/shell/Prompts.h"
 #include "app/shell/Settings.h"
+#include "exchange/ExchangeConfirmation.h"
 #include "exchange/ExchangeSubmission.h"
 #include "exchange/uRefundEMD.h"
 #include "host/Amount.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,15 +35,6 @@ namespace {
 using namespace ExchangeText;
 
 constexpr int kRowHeight = 21;
-
-// A host answer as a box shows it: without its start and row-end tags, tab stops as ";".
-QString AnswerText(const QString& response) {
-    QString text = response;
-    text.remove(kStartOfMessage);
-    text.remove(kEndOfRow);
-    text.replace(QStringLiteral("<TABSTOP/>"), QStringLiteral(";"));
-    return text.trimmed();
-}
 
 // Refused by the payment, endorsement and modifier edits: the host reads these as separators
 // ("/" and "*" begin another item of the modifier entry).
@@ -117,7 +110,7 @@ QLineEdit* RowEdit(const char* name, int width, int maxLength, const QString& re
 
 } // namespace
 
-QChar TFmExchageConfirm::edITKeyPress(const QString& editName, QChar key) {
+QChar TFmExchangeConfirm::edITKeyPress(const QString& editName, QChar key) {
     static const QStringList modifierEdits{
         QStringLiteral("edEDM1"), QStringLiteral("edEDM2"), QStringLiteral("edEDM3"),
         QStringLiteral("edCom"),  QStringLiteral("edNET"),  QStringLiteral("edIT"),
@@ -130,7 +123,7 @@ QChar TFmExchageConfirm::edITKeyPress(const QString& editName, QChar key) {
     return key;
 }
 
-TFmExchageConfirm::TFmExchageConfirm(Desk& desk, QWidget* parent)
+TFmExchangeConfirm::TFmExchangeConfirm(Desk& desk, QWidget* parent)
     : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
     setObjectName(QStringLiteral("FmExchageConfirm"));
     setWindowTitle(QStringLiteral("Confirm Exchage"));
@@ -139,14 +132,14 @@ TFmExchageConfirm::TFmExchageConfirm(Desk& desk, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFmExchageConfirm::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TFmExchangeConfirm::DeferredFirstLoad);
     BuildForm();
     FormCreate();
 }
 
-TFmExchageConfirm::~TFmExchageConfirm() = default;
+TFmExchangeConfirm::~TFmExchangeConfirm() = default;
 
-void TFmExchageConfirm::BuildForm() {
+void TFmExchangeConfirm::BuildForm() {
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -323,13 +316,13 @@ void TFmExchageConfirm::BuildForm() {
     buttons->addWidget(BtnCancel);
     outer->addLayout(buttons);
 
-    connect(Chk_FOP, &QCheckBox::clicked, this, &TFmExchageConfirm::Chk_FOPClick);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(BtnOk); });
-    connect(BtnCancel, &QPushButton::clicked, this, &TFmExchageConfirm::reject);
+    connect(Chk_FOP, &QCheckBox::clicked, this, &TFmExchangeConfirm::Chk_FOPClick);
+    connect(BtnOk, &QPushButton::clicked, this, &TFmExchangeConfirm::BtnOkClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TFmExchangeConfirm::reject);
     Chk_FOPClick();
 }
 
-void TFmExchageConfirm::FormCreate() {
+void TFmExchangeConfirm::FormCreate() {
     const IniFile settings(desk_.SettingsPath());
     const QString option = ReadSetting(settings, Setting::TMU_Option);
     if (option.isEmpty())
@@ -340,7 +333,7 @@ void TFmExchageConfirm::FormCreate() {
         rbDTDAD->setChecked(true);
 }
 
-void TFmExchageConfirm::showEvent(QShowEvent* event) {
+void TFmExchangeConfirm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -350,7 +343,7 @@ void TFmExchageConfirm::showEvent(QShowEvent* event) {
     }
 }
 
-void TFmExchageConfirm::FormShow() {
+void TFmExchangeConfirm::FormShow() {
     if (!desk_.Profile().IsIF) {
         lbIF->setVisible(false);
         edIF->setVisible(false);
@@ -405,24 +398,24 @@ void TFmExchageConfirm::FormShow() {
     Timer1->start();
 }
 
-void TFmExchageConfirm::Timer1Timer() {
+void TFmExchangeConfirm::DeferredFirstLoad() {
     Timer1->stop();
     LoadExchangeScreen();
 }
 
-void TFmExchageConfirm::Chk_FOPClick() {
+void TFmExchangeConfirm::Chk_FOPClick() {
     PnF2->setVisible(Chk_FOP->isChecked());
     PnF3->setVisible(Chk_FOP->isChecked());
 }
 
-PaidTaxes TFmExchageConfirm::Taxes() const {
+PaidTaxes TFmExchangeConfirm::Taxes() const {
     PaidTaxes taxes;
     for (int i = 0; i < kPaidTaxSlots; ++i)
         taxes[i] = {edTax[i]->text(), edTaxCode[i]->text()};
     return taxes;
 }
 
-ExchangeScreenFields TFmExchageConfirm::ScreenFields() const {
+ExchangeScreenFields TFmExchangeConfirm::ScreenFields() const {
     ExchangeScreenFields f;
     f.equivFareCode = edEquivFareCode->text();
     f.equivFare = edEquivFare->text();
@@ -443,7 +436,7 @@ ExchangeScreenFields TFmExchageConfirm::ScreenFields() const {
     return f;
 }
 
-void TFmExchageConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
+void TFmExchangeConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
     lbPSGRList->setText(f.psgr);
     edNewFareCode->setText(f.newFareCode);
     edNewFare->setText(f.newFare);
@@ -471,156 +464,31 @@ void TFmExchageConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
     edIATA->setText(f.iata);
 }
 
-QString TFmExchageConfirm::Send(const QString& entry) {
-    return desk_.HostEntry(entry, true);
-}
-
-bool TFmExchageConfirm::FetchExchangeScreen(QString& response) {
-    const ExchangeHandOver& handOver = desk_.HandOver();
-    response = Send(QStringLiteral("TMU") + handOver.ExchangeFareNo + QStringLiteral("FEX") +
-                    desk_.Selection().SelectedTicketNo);
-    if (response.contains(kExchangeScreen)) {
-        screenDropped_ = false;
-        return true;
-    }
-    Send(QStringLiteral("IR"));
-    ShowRefusal(response);
-    return false;
-}
-
-TFmExchageConfirm::BusyScope::BusyScope(TFmExchageConfirm& dialog) : dialog_(dialog) {
+TFmExchangeConfirm::BusyScope::BusyScope(TFmExchangeConfirm& dialog) : dialog_(dialog) {
     if (dialog_.busy_++ == 0) {
         dialog_.BtnOk->setEnabled(false);
         dialog_.BtnCancel->setEnabled(false);
     }
 }
 
-TFmExchageConfirm::BusyScope::~BusyScope() {
+TFmExchangeConfirm::BusyScope::~BusyScope() {
     if (--dialog_.busy_ == 0) {
         dialog_.BtnOk->setEnabled(dialog_.screenLoaded_);
         dialog_.BtnCancel->setEnabled(true);
     }
 }
 
-void TFmExchageConfirm::LoadExchangeScreen() {
-    const BusyScope busy(*this);
-    edTTL->setText(desk_.HandOver().TotalValue);
-    for (int pass = 1; pass <= 2; ++pass) {
-        QString response;
-        if (!FetchExchangeScreen(response)) {
-            QDialog::done(Rejected);
-            return;
-        }
-        Memo1 = ResponseLines(response);
-        ShowScreenFields(ReadExchangeScreen(Memo1));
-        if (edFop->text().isEmpty())
-            edFop->setText(desk_.HandOver().OriginalFop.left(15));
-        if (pass == 1) {
-            BtnOkClick(nullptr);
-            desk_.HostEntry(QStringLiteral("IR"), false);
-        }
-    }
-    screenLoaded_ = true;
-}
-
-QString TFmExchageConfirm::ErrorText(const QString& messageKey) const {
-    return desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
-           desk_.MessageText(messageKey);
-}
-
-void TFmExchageConfirm::ShowFailedCheck(const QString& messageKey, const QString& field) {
-    desk_.Ask().Error(this, ErrorText(messageKey));
-    if (auto* edit = findChild<QLineEdit*>(field))
-        edit->setFocus();
-}
-
-void TFmExchageConfirm::ShowUnsentScreen(const QString& messageKey, const QString& response,
-                                         const QString& detail) {
-    QString message = ErrorText(messageKey);
-    if (!detail.isEmpty())
-        message = message.arg(detail);
-    desk_.Ask().Error(this, message + QStringLiteral("\r\n") + CleanScreenText(response));
-}
-
-void TFmExchageConfirm::ShowRefusal(const QString& response) {
-    refusal_ = response;
-    desk_.ShowHostError(response);
-}
-
-void TFmExchageConfirm::DropExchange() {
-    Send(QStringLiteral("IR"));
-    screenUsed_ = false;
-    screenDropped_ = true;
-}
-
-bool TFmExchageConfirm::GoOnWithAnswer(const QString& response, const QString& firstLine) {
-    const bool withMoney = response.contains(kAddCollect) || response.contains(kAmountReceivable) ||
-                           response.contains(kRefundDue);
-    if (!IsKnownSubmissionAnswer(response)) {
-        if (AnswerText(response).isEmpty()) {
-            DropExchange();
-            desk_.Ask().Error(this, ErrorText(QStringLiteral("MsgNoAnswer")));
-            return false;
-        }
-        const QString question =
-            desk_.MessageText(QStringLiteral("MsgUnknownAnswer")).arg(AnswerText(response));
-        if (!desk_.Ask().AskYesNo(this, question, Prompts::DefaultButton::No)) {
-            DropExchange();
-            return false;
-        }
-        return true;
-    }
-    // The money the host now asks for or refunds must be what the agent saw before OK.
-    if (!withMoney && !response.contains(kModifiersUpdated))
-        return true;
-    const QString now = withMoney ? firstLine : QString();
-    if (now == previewMoneyLine_)
-        return true;
-    const QString none = QStringLiteral("-");
-    const QString question = desk_.MessageText(QStringLiteral("MsgMoneyChanged"))
-                                 .arg(previewMoneyLine_.isEmpty() ? none : previewMoneyLine_,
-                                      now.isEmpty() ? none : now);
-    if (desk_.Ask().AskYesNo(this, question, Prompts::DefaultButton::No))
-        return true;
-    DropExchange();
-    return false;
-}
-
-void TFmExchageConfirm::BtnOkClick(QObject* sender) {
-    const Pass pass = sender ? Pass::Ok : Pass::Preview;
-    // One pass at a time: a second OK while the host is still answering would submit twice; and
-    // none before the screen is loaded, which is then about to be fetched.
-    if (pass == Pass::Ok && (Busy() || !screenLoaded_))
-        return;
-    const BusyScope busy(*this);
-    try {
-        if (Submit(pass) && pass == Pass::Ok)
-            QDialog::done(Accepted);
-    } catch (const ScreenError& e) {
-        desk_.Ask().Error(this, e.message());
-    } catch (const AmountError& e) {
-        desk_.Ask().Error(this, e.message());
-    }
-}
-
-bool TFmExchageConfirm::Submit(Pass pass) {
-    const ExchangeHandOver& handOver = desk_.HandOver();
-    const CountryProfile& profile = desk_.Profile();
-    QString list;
-    if (pass == Pass::Ok) {
-        const FailedCheck failed = CheckConfirmation({.multiFop = Chk_FOP->isChecked(),
-                                                      .fop1 = edFOP1->text(),
-                                                      .fop2 = edFOP2->text(),
-                                                      .fop3 = edFOP3->text(),
-                                                      .tc = edTC->text(),
-                                                      .ai = edAI->text(),
-                                                      .vc = edVC->text()});
-        if (!failed.messageKey.isEmpty()) {
-            ShowFailedCheck(failed.messageKey, failed.field);
-            return false;
-        }
-        list =
-            ModifierList({.edm1 = edEDM1->text(),
+ConfirmationFields TFmExchangeConfirm::CurrentFields() const {
+    return {.screen = ScreenFields(),
+            .taxes = Taxes(),
+            .payment = {.multiFop = Chk_FOP->isChecked(),
+                        .fop1 = edFOP1->text(),
+                        .fop2 = edFOP2->text(),
+                        .fop3 = edFOP3->text(),
+                        .tc = edTC->text(),
+                        .ai = edAI->text(),
+                        .vc = edVC->text()},
+            .modifiers = {.edm1 = edEDM1->text(),
                           .edm2 = edEDM2->text(),
                           .edm3 = edEDM3->text(),
                           .com = edCom->text(),
@@ -633,207 +501,169 @@ bool TFmExchageConfirm::Submit(Pass pass) {
                           .nrShown = Chk_NR->isVisibleTo(this),
                           .nr = Chk_NR->isChecked(),
                           .ifAmount = edIF->text()},
-                         handOver.ExchangeModifiers, profile.CountryCurrency, profile.AmountFormat);
-        // An earlier OK left the host inside this exchange at a later screen, or dropped it:
-        // start again from a fresh exchange screen, with the fields as the agent sees them.
-        if (screenUsed_ || screenDropped_) {
-            if (screenUsed_)
-                Send(QStringLiteral("IR"));
-            QString response;
-            if (!FetchExchangeScreen(response))
-                return false;
-            Memo1 = ResponseLines(response);
-            screenUsed_ = false;
-        }
-    }
-
-    // The exchange screen with the fields written back, when every field has its place on it.
-    const ExchangeScreenFields fields = ScreenFields();
-    const QString problem = ExchangeScreenProblem(Memo1, !fields.equivFareCode.isEmpty() &&
-                                                             !fields.equivFare.isEmpty());
-    if (!problem.isEmpty()) {
-        const QString screen = Memo1.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        if (pass == Pass::Ok)
-            DropExchange();
-        ShowUnsentScreen(QStringLiteral("MsgExchangeScreen"), screen, problem);
-        return false;
-    }
-    Memo1 = WriteExchangeScreen(Memo1, fields, Taxes(), profile.AmountFormat);
-    const QString screenEntry = ExchangeScreenEntry(Memo1);
-    if (!Memo1.isEmpty())
-        Memo1.removeLast();
-    if (pass == Pass::Ok)
-        screenUsed_ = true;
-    QString response = Send(screenEntry);
-    QString firstLine = FirstResponseLine(response);
-    AddCollectEntered = false;
-
-    // The paid taxes in full, when the host asks for them on a screen of their own.
-    if (response.contains(kPaidTaxScreen)) {
-        // The preview captures the screen; an OK whose preview saw none takes it from here.
-        if (pass == Pass::Preview || Memo2.isEmpty())
-            Memo2 = ResponseLines(CleanScreenText(response));
-        QStringList paidTaxes = Memo2;
-        if (!WritePaidTaxScreen(paidTaxes, Taxes(), profile.AmountFormat)) {
-            // Not kept: the next submission takes the host's screen afresh.
-            Memo2.clear();
-            ShowUnsentScreen(QStringLiteral("MsgPaidTaxScreen"), response);
-            return false;
-        }
-        Memo2 = paidTaxes;
-        response = Send(JoinScreenLines(Memo2));
-        firstLine = FirstResponseLine(response);
-    }
-    if (pass == Pass::Preview) {
-        previewMoneyLine_.clear();
-        moneyLine_.clear();
-    } else {
-        if (!GoOnWithAnswer(response, firstLine))
-            return false;
-        const bool withMoney = response.contains(kAddCollect) ||
-                               response.contains(kAmountReceivable) ||
-                               response.contains(kRefundDue);
-        moneyLine_ = withMoney ? firstLine : QString();
-        if (!response.contains(kExchangeScreenFor))
-            emit StepDone(JobStep::kExchangeSubmitted);
-    }
-
-    // An amount to collect: the forms of payment answer it.
-    if (response.contains(kAddCollect) || response.contains(kAmountReceivable)) {
-        if (pass == Pass::Preview) {
-            edFopAmt->setText(firstLine);
-            previewMoneyLine_ = firstLine;
-            moneyLine_ = firstLine;
-            return true;
-        }
-        AddCollectEntered = true;
-        const AddCollectAnswer answer =
-            AnswerAddCollect(response, edFOP1->text(), edFOP2->text(), edFOP3->text());
-        Memo1 = answer.lines;
-        // Shown with the card numbers masked; the host gets them whole.
-        desk_.Ask().Message(this, MaskCardNumbers(answer.entry));
-        response = Send(answer.entry);
-        if (!response.contains(kModifiersUpdated) && !response.contains(kRefundDue)) {
-            ShowRefusal(response);
-            return false;
-        }
-    }
-
-    // A refund: the host's question answered, an EMD's endorsement filled in.
-    if (response.contains(kRefundDue)) {
-        // Each question the screen asks is put to the agent on its own, in the screen's order.
-        QList<bool> answers;
-        if (pass == Pass::Preview) {
-            edFopAmt->setText(firstLine);
-            previewMoneyLine_ = firstLine;
-            moneyLine_ = firstLine;
-        } else {
-            for (const RefundQuestion question : RefundQuestionsOf(response)) {
-                switch (desk_.Ask().AskYesNoCancel(this, RefundQuestionText(question))) {
-                case Prompts::Answer::Yes:
-                    answers.append(true);
-                    break;
-                case Prompts::Answer::No:
-                    answers.append(false);
-                    break;
-                case Prompts::Answer::Cancel:
-                    // The host's questions stay unanswered and nothing more is sent: the
-                    // exchange is not complete, so it is not ended as if it were.
-                    return false;
-                }
-            }
-        }
-        const bool yes = answers.contains(true);
-        response = Send(AnswerRefundDue(response, answers));
-        if (pass == Pass::Preview)
-            return true;
-        if (yes && response.contains(kEmdRefund)) {
-            Memo1 = ResponseLines(CleanScreenText(response));
-            // The endorsement needs its three lines; a screen without them is not sent blind.
-            if (RefundEndorsementLine(Memo1) < 0) {
-                ShowUnsentScreen(QStringLiteral("MsgEmdEndorsement"), response);
-                return false;
-            }
-            TFmRefundEMD refund(this);
-            desk_.ApplyFormCaptions(&refund);
-            if (desk_.Ask().ExecDialog(refund) == Accepted) {
-                PutRefundEndorsement(Memo1, refund.edEDM1->text(), refund.edEDM2->text(),
-                                     refund.edEDM3->text());
-            }
-            response = Send(RefundScreenEntry(Memo1));
-        }
-        if (!response.contains(kModifiersUpdated)) {
-            ShowRefusal(response);
-            return false;
-        }
-    }
-
-    // The host gave the exchange screen back: it did not take it.
-    if (response.contains(kExchangeScreenFor)) {
-        ShowRefusal(response);
-        return pass == Pass::Preview;
-    }
-    if (pass == Pass::Preview)
-        return true;
-
-    list = WithPaymentChange(list, edFOP1->text(), handOver.ExchangeModifiers, AddCollectEntered,
-                             Chk_FOP->isChecked());
-    if (!AddCollectEntered && Chk_FOP->isChecked() &&
-        !QString(edFOP1->text() + edFOP2->text() + edFOP3->text()).isEmpty())
-        desk_.Ask().Information(this, desk_.MessageText(QStringLiteral("MsgMultiFopUnsent")));
-    return SendModifiers(list);
+            .otherFop = EdOFP->text(),
+            .ticketingOption = rbDTD->isChecked()     ? QStringLiteral("DTD")
+                               : rbDTDAD->isChecked() ? QStringLiteral("DTDAD")
+                                                      : QString()};
 }
 
-bool TFmExchageConfirm::SendModifierEntry(const QString& entry) {
-    const QString response = Send(entry);
-    if (response.contains(kModifiersUpdated))
-        return true;
-    Send(QStringLiteral("IR"));
-    ShowRefusal(response);
-    return false;
+void TFmExchangeConfirm::LoadExchangeScreen() {
+    const BusyScope busy(*this);
+    edTTL->setText(desk_.HandOver().TotalValue);
+    const ExchangeHandOver& handOver = desk_.HandOver();
+    ConfirmationAnswers& answers = *this;
+    exchange_ = std::make_unique<ExchangeConfirmation>(
+        desk_.Conversation(), answers,
+        ExchangeConfirmation::Setup{.fareNo = handOver.ExchangeFareNo,
+                                    .ticketNo = desk_.Selection().SelectedTicketNo,
+                                    .exchangeModifiers = handOver.ExchangeModifiers,
+                                    .countryCurrency = desk_.Profile().CountryCurrency,
+                                    .amountFormat = desk_.Profile().AmountFormat});
+    if (!exchange_->Load()) {
+        QDialog::done(Rejected);
+        return;
+    }
+    screenLoaded_ = true;
 }
 
-bool TFmExchageConfirm::SendModifiers(const QString& list) {
-    const QString fareNo = desk_.HandOver().ExchangeFareNo;
-    if (!list.isEmpty() && !SendModifierEntry(ModifierEntry(fareNo, list)))
-        return false;
-    if (!EdOFP->text().isEmpty() &&
-        !SendModifierEntry(QStringLiteral("TMU") + fareNo + QStringLiteral("/OFP") + EdOFP->text()))
-        return false;
-    const QString option = rbDTD->isChecked()     ? QStringLiteral("DTD")
-                           : rbDTDAD->isChecked() ? QStringLiteral("DTDAD")
-                                                  : QString();
-    {
-        IniFile settings(desk_.SettingsPath());
-        WriteSetting(settings, Setting::TMU_Option, option);
-        // Only a preset for the next exchange: a box here would stop the submission halfway.
-        if (!settings.Update())
-            desk_.LogLine(HostConversation::kErrorPrefix + settings.SaveError());
+QString TFmExchangeConfirm::MoneyLine() const {
+    return exchange_ ? exchange_->MoneyLine() : QString();
+}
+
+QString TFmExchangeConfirm::LastRefusal() const {
+    return exchange_ ? exchange_->LastRefusal() : QString();
+}
+
+QString TFmExchangeConfirm::ErrorText(const QString& messageKey) const {
+    return desk_.MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
+           desk_.MessageText(messageKey);
+}
+
+void TFmExchangeConfirm::BtnOkClick() {
+    // One pass at a time: a second OK while the host is still answering would submit twice; and
+    // none before the screen is loaded, which is then about to be fetched.
+    if (Busy() || !screenLoaded_)
+        return;
+    const BusyScope busy(*this);
+    const auto note = qScopeGuard([this] { AddCollectEntered = exchange_->AddCollectEntered(); });
+    try {
+        if (exchange_->Submit(ExchangeConfirmation::Pass::Ok))
+            QDialog::done(Accepted);
+    } catch (const ScreenError& e) {
+        desk_.Ask().Error(this, e.message());
+    } catch (const AmountError& e) {
+        desk_.Ask().Error(this, e.message());
     }
-    if (!option.isEmpty() && !SendModifierEntry(QStringLiteral("TMU") + fareNo + u'/' + option))
+}
+
+// --- what the exchange asks and tells the agent
+
+void TFmExchangeConfirm::ShowScreen(const ExchangeScreenFields& read) {
+    ShowScreenFields(read);
+    if (edFop->text().isEmpty())
+        edFop->setText(desk_.HandOver().OriginalFop.left(15));
+}
+
+void TFmExchangeConfirm::Refused(const QString& response) {
+    desk_.ShowHostError(response);
+}
+
+void TFmExchangeConfirm::CheckFailed(const QString& messageKey, const QString& field) {
+    desk_.Ask().Error(this, ErrorText(messageKey));
+    if (auto* edit = findChild<QLineEdit*>(field))
+        edit->setFocus();
+}
+
+void TFmExchangeConfirm::ScreenUnsent(const QString& messageKey, const QString& response,
+                                      const QString& detail) {
+    QString message = ErrorText(messageKey);
+    if (!detail.isEmpty())
+        message = message.arg(detail);
+    desk_.Ask().Error(this, message + QStringLiteral("\r\n") + CleanScreenText(response));
+}
+
+void TFmExchangeConfirm::PreviewFailed(const QString& message) {
+    desk_.Ask().Error(this, message);
+}
+
+void TFmExchangeConfirm::NoAnswer() {
+    desk_.Ask().Error(this, ErrorText(QStringLiteral("MsgNoAnswer")));
+}
+
+bool TFmExchangeConfirm::GoOnWithUnknownAnswer(const QString& answerText) {
+    const QString question = desk_.MessageText(QStringLiteral("MsgUnknownAnswer")).arg(answerText);
+    return desk_.Ask().AskYesNo(this, question, Prompts::DefaultButton::No);
+}
+
+bool TFmExchangeConfirm::GoOnWithChangedMoney(const QString& previewed, const QString& now) {
+    const QString none = QStringLiteral("-");
+    const QString question =
+        desk_.MessageText(QStringLiteral("MsgMoneyChanged"))
+            .arg(previewed.isEmpty() ? none : previewed, now.isEmpty() ? none : now);
+    return desk_.Ask().AskYesNo(this, question, Prompts::DefaultButton::No);
+}
+
+void TFmExchangeConfirm::ShowPreviewMoney(const QString& line) {
+    edFopAmt->setText(line);
+}
+
+void TFmExchangeConfirm::ShowCollectionAnswer(const QString& maskedEntry) {
+    desk_.Ask().Message(this, maskedEntry);
+}
+
+std::optional<bool> TFmExchangeConfirm::AnswerRefundQuestion(RefundQuestion question) {
+    switch (desk_.Ask().AskYesNoCancel(this, RefundQuestionText(question))) {
+    case Prompts::Answer::Yes:
+        return true;
+    case Prompts::Answer::No:
         return false;
-    Send(QStringLiteral("R.P"));
-    const QString ended = desk_.EndTransaction();
-    if (!HostConversation::TransactionEnded(ended)) {
-        // The host holds the exchange unsaved; the next OK drops it and starts afresh.
-        desk_.Ask().Error(this,
-                          ErrorText(QStringLiteral("MsgExchangeNotEnded")).arg(AnswerText(ended)));
-        refusal_ = ended;
-        return false;
+    case Prompts::Answer::Cancel:
+        break;
     }
-    screenUsed_ = false;
+    return std::nullopt;
+}
+
+std::optional<std::array<QString, 3>> TFmExchangeConfirm::EmdEndorsement() {
+    TFmRefundEMD refund(this);
+    desk_.ApplyFormCaptions(&refund);
+    if (desk_.Ask().ExecDialog(refund) != Accepted)
+        return std::nullopt;
+    return std::array<QString, 3>{refund.edEDM1->text(), refund.edEDM2->text(),
+                                  refund.edEDM3->text()};
+}
+
+void TFmExchangeConfirm::MultiFopUnsent() {
+    desk_.Ask().Information(this, desk_.MessageText(QStringLiteral("MsgMultiFopUnsent")));
+}
+
+void TFmExchangeConfirm::KeepTicketingOption(const QString& option) {
+    IniFile settings(desk_.SettingsPath());
+    WriteSetting(settings, Setting::TMU_Option, option);
+    // Only a preset for the next exchange: a box here would stop the submission halfway.
+    if (!settings.Update())
+        desk_.LogLine(HostConversation::kErrorPrefix + settings.SaveError());
+}
+
+void TFmExchangeConfirm::NotEnded(const QString& answerText) {
+    desk_.Ask().Error(this, ErrorText(QStringLiteral("MsgExchangeNotEnded")).arg(answerText));
+}
+
+void TFmExchangeConfirm::ScreenSubmitted() {
+    emit StepDone(JobStep::kExchangeSubmitted);
+}
+
+void TFmExchangeConfirm::ExchangeEnded() {
     emit StepDone(JobStep::kExchangeEnded);
-    return true;
 }
 
-void TFmExchageConfirm::reject() {
+void TFmExchangeConfirm::reject() {
     // The host is answering: closing now would leave the pass half done.
     if (Busy())
         return;
     QDialog::reject();
 }
 
-void TFmExchageConfirm::closeEvent(QCloseEvent* event) {
+void TFmExchangeConfirm::closeEvent(QCloseEvent* event) {
     if (Busy()) {
         event->ignore();
         return;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "exchange/ExchangeConfirmation.h"
 #include "exchange/ExchangeScreen.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 class Desk;
 class QCheckBox;
@@ -27,21 +30,22 @@ class QWidget;
 // Before the agent sees the fields, a preview submits the screen once, so that the host's
 // additional-collection or refund line is shown in "FOP Amount", and is dropped again with "IR";
 // the exchange screen fetched afresh then stays open in the host while the agent works.
-class TFmExchageConfirm : public QDialog {
+class TFmExchangeConfirm : public QDialog, private ConfirmationAnswers {
     Q_OBJECT
   public:
-    explicit TFmExchageConfirm(Desk& desk, QWidget* parent = nullptr);
-    ~TFmExchageConfirm() override;
+    explicit TFmExchangeConfirm(Desk& desk, QWidget* parent = nullptr);
+    ~TFmExchangeConfirm() override;
 
     // Settings-driven preparation (country switches, prefill from the filed fare's modifiers);
     // then the screen is fetched half a second later.
     void FormShow();
-    void Timer1Timer();
+    // The first load, half a second after the dialog is shown (Timer1).
+    void DeferredFirstLoad();
     // Fetches and reads the exchange screen twice, with the preview and "IR" between.
     void LoadExchangeScreen();
     void Chk_FOPClick();
-    // Without a sender: the preview; with the OK button: the submission.
-    void BtnOkClick(QObject* sender);
+    // OK: the submission, once the screen is loaded and no pass is running.
+    void BtnOkClick();
 
     // The key filter of the payment, endorsement and modifier edits: the key, or the null
     // character when the named edit refuses it.
@@ -50,10 +54,6 @@ class TFmExchageConfirm : public QDialog {
     // Set at every submission of the exchange screen: true once the host's additional
     // collection was answered with the forms of payment.
     bool AddCollectEntered = false;
-    // The exchange screen's raw lines (later the host's follow-up screens) and the paid-tax
-    // screen in plain-marker form.
-    QStringList Memo1;
-    QStringList Memo2;
     QTimer* Timer1;
 
     // True while the screen loads or a submission runs: OK, Cancel and closing wait for it.
@@ -88,9 +88,9 @@ class TFmExchageConfirm : public QDialog {
     PaidTaxes Taxes() const;
     // The host's collection or refund line of the last OK pass (of the preview before one);
     // empty for an even exchange.
-    QString MoneyLine() const { return moneyLine_; }
+    QString MoneyLine() const;
     // The host's answer the dialog last showed as a refusal; empty when none.
-    QString LastRefusal() const { return refusal_; }
+    QString LastRefusal() const;
 
   signals:
     // A step that commits something in the host is done: "exchange-submitted" once the host
@@ -111,58 +111,48 @@ class TFmExchageConfirm : public QDialog {
     // The fields written back into the screen.
     ExchangeScreenFields ScreenFields() const;
     void ShowScreenFields(const ExchangeScreenFields& fields);
-    // Sends "TMU", the fare, "FEX" and the old ticket; false (after "IR") when the host does
-    // not answer with the exchange screen.
-    bool FetchExchangeScreen(QString& response);
-
-    enum class Pass { Preview, Ok };
-    // The submission; false where it stopped before the end.
-    bool Submit(Pass pass);
-    // The modifier entries, "R.P" and the end of the transaction.
-    bool SendModifiers(const QString& list);
-    bool SendModifierEntry(const QString& entry);
-    QString Send(const QString& entry);
     // "Error: " and the message of the key.
     QString ErrorText(const QString& messageKey) const;
-    void ShowFailedCheck(const QString& messageKey, const QString& field);
-    // A screen of the host that the program cannot fill in, and so does not send; the detail
-    // fills the message's "%1".
-    void ShowUnsentScreen(const QString& messageKey, const QString& response,
-                          const QString& detail = {});
-    // "IR": the host's exchange work is dropped, and the next OK fetches the screen afresh.
-    void DropExchange();
-    // The OK pass's look at the host's answer to the submitted screen before it answers or
-    // commits anything: an answer it does not know (or none) and money other than the preview
-    // showed are put to the agent, No (the default) dropping the exchange. False when it stops.
-    bool GoOnWithAnswer(const QString& response, const QString& firstLine);
+
+    // --- ConfirmationAnswers: the boxes, the questions and the refund dialog
+    void ShowScreen(const ExchangeScreenFields& read) override;
+    // Every field the exchange with the host takes, as the agent sees it now.
+    ConfirmationFields CurrentFields() const override;
+    void Refused(const QString& response) override;
+    void CheckFailed(const QString& messageKey, const QString& field) override;
+    void ScreenUnsent(const QString& messageKey, const QString& response,
+                      const QString& detail) override;
+    void PreviewFailed(const QString& message) override;
+    void NoAnswer() override;
+    bool GoOnWithUnknownAnswer(const QString& answerText) override;
+    bool GoOnWithChangedMoney(const QString& previewed, const QString& now) override;
+    void ShowPreviewMoney(const QString& line) override;
+    void ShowCollectionAnswer(const QString& maskedEntry) override;
+    std::optional<bool> AnswerRefundQuestion(RefundQuestion question) override;
+    std::optional<std::array<QString, 3>> EmdEndorsement() override;
+    void MultiFopUnsent() override;
+    void KeepTicketingOption(const QString& option) override;
+    void NotEnded(const QString& answerText) override;
+    void ScreenSubmitted() override;
+    void ExchangeEnded() override;
 
     // While one lives, OK and Cancel are disabled and closing waits; OK stays disabled until the
     // screen is loaded.
     class BusyScope {
       public:
-        explicit BusyScope(TFmExchageConfirm& dialog);
+        explicit BusyScope(TFmExchangeConfirm& dialog);
         ~BusyScope();
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 
       private:
-        TFmExchageConfirm& dialog_;
+        TFmExchangeConfirm& dialog_;
     };
 
     Desk& desk_;
+    // The exchange with the host, from the first load on.
+    std::unique_ptr<ExchangeConfirmation> exchange_;
     int busy_ = 0;
     bool shown_ = false;
     bool screenLoaded_ = false;
-    // Set once an OK has submitted the screen and stopped short of the end: the host holds the
-    // exchange at some later screen, so the next OK starts again from a fresh exchange screen.
-    bool screenUsed_ = false;
-    // Set once the OK pass dropped the host's exchange with "IR": the next OK fetches the
-    // screen afresh.
-    bool screenDropped_ = false;
-    // The additional-collection or refund line the preview saw; empty for an even exchange.
-    QString previewMoneyLine_;
-    QString moneyLine_;
-    QString refusal_;
-    // The host's answer in an error box, kept as the last refusal.
-    void ShowRefusal(const QString& response);
 };

@@ -7,6 +7,7 @@
 #include "app/shell/JobDocuments.h"
 #include "app/shell/Prompts.h"
 #include "exchange/ExchangeOutcome.h"
+#include "exchange/ExchangeResultReading.h"
 #include "host/CardMask.h"
 #include "host/ScreenText.h"
 
@@ -176,14 +177,22 @@ void TFmExchageConfirmR::Timer1Timer() {
 void TFmExchageConfirmR::ReadExchangeScreen() {
     const ExchangeHandOver& handOver = desk_.HandOver();
     edFOP[0]->setText(MaskCardNumbers(handOver.OriginalFop));
-    const QString fare = handOver.ExchangeFareNo + u'/' + handOver.SelectedFareValue;
-    QString response = desk_.HostEntry(QStringLiteral("*EX") + fare, true);
-    if (!response.contains(ExchangeText::kExchangeScreenFor)) {
-        desk_.ShowHostError(response);
+    QStringList listed;
+    for (const TicketEntry& ticket : desk_.Tickets())
+        listed << ticket.number;
+    const DeskSelection& selection = desk_.Selection();
+    const ExchangeResult result =
+        ReadExchangeResultFromHost(desk_.Conversation(), {.fareNo = handOver.ExchangeFareNo,
+                                                          .passengerNo = handOver.SelectedFareValue,
+                                                          .addCollectEntered = AddCollectEntered,
+                                                          .oldTicket = selection.SelectedTicketNo,
+                                                          .passenger = selection.SelectedPassenger,
+                                                          .listedTickets = listed});
+    if (result.outcome == ExchangeResult::Outcome::ScreenRefused) {
+        desk_.ShowHostError(result.refusal);
         return;
     }
-    Memo1 = ResponseLines(response);
-    const ExchangeScreenFields f = ReadExchangeResult(Memo1);
+    const ExchangeScreenFields& f = result.fields;
     lbPSGRList->setText(f.psgr);
     // Currency "/" amount; "/" alone when the screen holds none.
     edNewFare->setText(f.newFareCode + u'/' + f.newFare);
@@ -204,29 +213,16 @@ void TFmExchageConfirmR::ReadExchangeScreen() {
     edDate->setText(f.date);
     edIATA->setText(f.iata);
 
-    if (AddCollectEntered) {
-        response = desk_.HostEntry(QStringLiteral("*MR") + fare, true);
-        if (!response.contains(ExchangeText::kAmountReceivable)) {
-            desk_.ShowHostError(response);
-            return;
-        }
-        Memo1 = ResponseLines(response);
-        const auto payments = ReadMoneyScreenPayments(Memo1);
-        for (int i = 0; i < 3; ++i) {
-            if (payments[i].present)
-                edFOP[i]->setText(MaskCardNumbers(payments[i].fop));
-        }
+    if (result.outcome == ExchangeResult::Outcome::MoneyScreenRefused) {
+        desk_.ShowHostError(result.refusal);
+        return;
     }
-    desk_.HostEntry(QStringLiteral("IR"), true);
-
-    // The new ticket: the booking's ticket list now holds it beside the old one.
-    QStringList listed;
-    for (const TicketEntry& ticket : desk_.Tickets())
-        listed << ticket.number;
-    const DeskSelection& selection = desk_.Selection();
-    newTicket_ = NewTicketOf(desk_.HostEntry(QStringLiteral("*HTE"), true),
-                             selection.SelectedTicketNo, listed, selection.SelectedPassenger);
-    ticketLooked_ = true;
+    for (int i = 0; i < 3; ++i) {
+        if (result.payments[i].present)
+            edFOP[i]->setText(MaskCardNumbers(result.payments[i].fop));
+    }
+    newTicket_ = result.newTicket;
+    ticketLooked_ = result.ticketLooked;
     ShowOutcome();
 }
 
@@ -304,5 +300,5 @@ void TFmExchageConfirmR::BtnOKClick() {
     // is the default: the Enter that confirms the result must not close the program.
     const bool closeProgram = desk_.Ask().AskYesNo(
         this, desk_.MessageText(QStringLiteral("ExchangeOK")), Prompts::DefaultButton::No);
-    done(closeProgram ? ResultNo : QDialog::Accepted);
+    done(closeProgram ? CloseProgramResult : QDialog::Accepted);
 }

@@ -23,8 +23,8 @@ class QTimer;
 class TFmExchageConfirmR : public QDialog {
     Q_OBJECT
   public:
-    // The view's result when the agent chose to close the program.
-    static constexpr int ResultNo = 2;
+    // The view's result when the agent answered Yes to closing the program.
+    static constexpr int CloseProgramResult = 2;
 
     explicit TFmExchageConfirmR(Desk& desk, QWidget* parent = nullptr);
     ~TFmExchageConfirmR() override;
@@ -51,8 +51,6 @@ class TFmExchageConfirmR : public QDialog {
 
     // Set by the main window: the confirmation answered an additional collection.
     bool AddCollectEntered = false;
-    // The raw lines of the screen last read.
-    QStringList Memo1;
     QTimer* Timer1;
 
     QLineEdit *edNewFare, *edEquivFare;

@@ -445,7 +445,7 @@ void TestKeyboard::noTabInAnyField_data() {
                       QStringLiteral("edFee"),        QStringLiteral("edROE"),
                       QStringLiteral("edFC")};
     QTest::newRow("confirmation") << std::function<QDialog*(TFmMain&)>([](TFmMain& m) {
-        return new TFmExchageConfirm(m);
+        return new TFmExchangeConfirm(m);
     }) << QStringList{QStringLiteral("edThru"),  QStringLiteral("edNoCpns"),
                       QStringLiteral("edTax1"),  QStringLiteral("edTaxCode1"),
                       QStringLiteral("edTax2"),  QStringLiteral("edTaxCode2"),
@@ -486,7 +486,7 @@ void TestKeyboard::noTabInAnyField() {
     w.main->ApplyFormCaptions(dialog.get());
     dialog->show();
     // The confirmation's screen is not fetched here.
-    if (auto* confirmation = qobject_cast<TFmExchageConfirm*>(dialog.get()))
+    if (auto* confirmation = qobject_cast<TFmExchangeConfirm*>(dialog.get()))
         confirmation->Timer1->stop();
     QVERIFY(Activate(dialog.get()));
     const QStringList before = w.LoggedEntries();
@@ -696,7 +696,7 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
     } else if (window == QLatin1String("FmExchange")) {
         own = std::make_unique<TFmExchange>(main);
     } else if (window == QLatin1String("FmExchageConfirm")) {
-        own = std::make_unique<TFmExchageConfirm>(main);
+        own = std::make_unique<TFmExchangeConfirm>(main);
     } else if (window == QLatin1String("FmExchageConfirmR")) {
         own = std::make_unique<TFmExchageConfirmR>(main);
     } else if (window == QLatin1String("FmRefundEMD")) {

@@ -1,6 +1,7 @@
 // The exchange worksheet and its chain from the Exchange button, against transcripts: the
 // entries it sends, in order, and what it shows and hands on.
 #include "AnsweringHost.h"
+#include "LoggedConversation.h"
 #include "TestWindow.h"
 #include "app/shell/TicketEntry.h"
 #include "app/uLog.h"
@@ -9,6 +10,7 @@
 #include "components/ExStdCtrls.h"
 #include "exchange/ExchangeChain.h"
 #include "exchange/TaxGrid.h"
+#include "exchange/WorksheetReading.h"
 #include "exchange/uExchange.h"
 #include "host/ReplayHost.h"
 #include "host/ScreenText.h"
@@ -420,6 +422,26 @@ QString LongCalculation(int length) {
     return QStringLiteral("TPE CX HKG 76.92 ").repeated(20).left(length);
 }
 
+// The agent's side of the worksheet's reading: what it was told, and which entries had gone to
+// the host by then.
+struct NotedWorksheetAnswers final : WorksheetAnswers {
+    explicit NotedWorksheetAnswers(const LoggedConversation& host) : host_(host) {}
+    void TicketUnread(const QString& display) override {
+        unread.append(display);
+        entriesWhenTold.append(host_.Entries());
+    }
+    QStringList unread;
+    QList<QStringList> entriesWhenTold;
+
+  private:
+    const LoggedConversation& host_;
+};
+
+// The display as the ticket view holds it.
+QString ViewOf(const QStringList& display) {
+    return CleanScreenText(display.join(QStringLiteral("\r\n")));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -478,6 +500,12 @@ class TestExchange : public QObject {
     void chainTaxList_data();
     void chainTaxList();
     void chainOriginalTaxOutOfRange();
+    // the worksheet's reading without a window
+    void serviceOpensTheWorksheet();
+    void serviceTellsAnUnreadTicketFirst_data();
+    void serviceTellsAnUnreadTicketFirst();
+    void serviceReadsTheChosenFare_data();
+    void serviceReadsTheChosenFare();
 };
 
 // ---- opening ---------------------------------------------------------------------------------
@@ -1981,6 +2009,165 @@ void TestExchange::chainOriginalTaxOutOfRange() {
     // The list as far as it got: YQ keeps its value from before the sum.
     QCOMPARE(w.Errors(), QStringList{QStringLiteral("Error(Original Taxes): ") + error +
                                      QStringLiteral("\rHK=120.00\r\nYQ=50.00\r\nXY=10.00\r\n")});
+}
+
+// ---- the worksheet's reading without a window ------------------------------------------------
+
+void TestExchange::serviceOpensTheWorksheet() {
+    AnsweringHostHolder holder(Step(QStringLiteral("*FF"), FiledFares()));
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+    NotedWorksheetAnswers answers(host);
+
+    const OpenedWorksheet opened =
+        OpenWorksheet(host.conversation, ViewOf(TicketDisplay()), kTicket, kPassenger, answers);
+
+    QCOMPARE(replay.Mismatch(), QString());
+    QVERIFY(replay.AtEnd());
+    QCOMPARE(host.Entries(), QStringList{QStringLiteral("*FF")});
+    QCOMPARE(answers.unread, QStringList());
+    QVERIFY(opened.ticketRead);
+    QCOMPARE(opened.ticket.ticketNumber, kTicket);
+    QCOMPARE(opened.ticket.fop, QStringLiteral("CASH"));
+    QCOMPARE(opened.ticket.fareCurrency, QStringLiteral("HKD"));
+    QCOMPARE(opened.ticket.farePaid, QStringLiteral("1000.00"));
+    QCOMPARE(opened.ticket.taxes,
+             (QList<TaxItem>{{QStringLiteral("HK"), QStringLiteral("120.00")},
+                             {QStringLiteral("YQ"), QStringLiteral("50.00")},
+                             {QStringLiteral("XY"), QStringLiteral("10.00")}}));
+    // The passenger's two filed fares, each with the passenger's number in it.
+    QCOMPARE(opened.fares.fares.size(), 2);
+    QCOMPARE(opened.fares.fares[0].fareNo, QStringLiteral("1"));
+    QCOMPARE(opened.fares.fares[0].passengerNo, QStringLiteral("1"));
+    QCOMPARE(opened.fares.fares[1].fareNo, QStringLiteral("2"));
+    QCOMPARE(opened.fares.fares[1].passengerNo, QStringLiteral("2"));
+    QCOMPARE(opened.fares.menu.size(), 4);
+}
+
+void TestExchange::serviceTellsAnUnreadTicketFirst_data() {
+    QTest::addColumn<QStringList>("display");
+
+    QStringList otherTicket = TicketDisplay();
+    otherTicket[0].replace(QStringLiteral("384756"), QStringLiteral("384757"));
+    QStringList noFareRow = TicketDisplay();
+    noFareRow.removeAt(8);
+    QTest::newRow("an error") << Message("INVALID FORMAT");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("another ticket") << otherTicket;
+    QTest::newRow("no fare row") << noFareRow;
+}
+
+void TestExchange::serviceTellsAnUnreadTicketFirst() {
+    QFETCH(QStringList, display);
+
+    AnsweringHostHolder holder(Step(QStringLiteral("*FF"), FiledFares()));
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+    NotedWorksheetAnswers answers(host);
+
+    const OpenedWorksheet opened =
+        OpenWorksheet(host.conversation, ViewOf(display), kTicket, kPassenger, answers);
+
+    // Told once, with the display, before the filed fares are asked for; they are listed all
+    // the same (the worksheet may be looked at, never issued).
+    QCOMPARE(answers.unread, QStringList{ViewOf(display)});
+    QCOMPARE(answers.entriesWhenTold, QList<QStringList>{QStringList{}});
+    QVERIFY(!opened.ticketRead);
+    QCOMPARE(replay.Mismatch(), QString());
+    QCOMPARE(host.Entries(), QStringList{QStringLiteral("*FF")});
+    QCOMPARE(opened.fares.fares.size(), 2);
+}
+
+void TestExchange::serviceReadsTheChosenFare_data() {
+    QTest::addColumn<QString>("fareNo");
+    QTest::addColumn<QString>("passengerNo");
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("outcome"); // ChosenFare::Outcome
+    QTest::addColumn<QString>("response");
+    QTest::addColumn<int>("segments");
+    QTest::addColumn<QString>("newFare");
+
+    const auto read = static_cast<int>(ChosenFare::Outcome::Read);
+    const auto noScreen = static_cast<int>(ChosenFare::Outcome::NoManualFare);
+    const auto noTaxPage = static_cast<int>(ChosenFare::Outcome::TaxPageUnread);
+    const QString one = QStringLiteral("1");
+    const QString two = QStringLiteral("2");
+    const QString screen2 = QStringLiteral("*FB2P2");
+    const QString ir = QStringLiteral("IR");
+    const QStringList fare2Modifiers =
+        Step(QStringLiteral("*FF2"), FareBlock2() + QStringList{kPrompt}) +
+        Step(QStringLiteral("*MR2/1"), PaymentScreen());
+    const QStringList fare2ModifierEntries{QStringLiteral("*FF2"), QStringLiteral("*MR2/1")};
+    const QStringList exists = Message("MANUAL FARES SCREEN ALREADY EXISTS");
+
+    QTest::newRow("fare 1") << one << one << Fare1Steps() << kFare1Entries << read << QString() << 5
+                            << QStringLiteral("1200.00");
+    QTest::newRow("fare 2 with its payment screen")
+        << two << two << Fare2Steps() << kFare2Entries << read << QString() << 3
+        << QStringLiteral("900.00");
+    QTest::newRow("open screen ignored, then opened")
+        << two << two
+        << fare2Modifiers + Step(screen2, exists) + Step(ir, PnrDisplay()) +
+               Step(screen2, ManualFare2()) + Step(QStringLiteral("*FBTAX"), TaxScreen2())
+        << fare2ModifierEntries + QStringList{screen2, ir, screen2, QStringLiteral("*FBTAX")}
+        << read << QString() << 3 << QStringLiteral("900.00");
+    QTest::newRow("still open after the ignore")
+        << two << two
+        << fare2Modifiers + Step(screen2, exists) + Step(ir, PnrDisplay()) + Step(screen2, exists)
+        << fare2ModifierEntries + QStringList{screen2, ir, screen2} << noScreen
+        << QStringLiteral("MANUAL FARES SCREEN ALREADY EXISTS<CARRIAGE_RETURN/>\r\n") << 0
+        << QString();
+    QTest::newRow("manual fare refused")
+        << two << two << fare2Modifiers + Step(screen2, Message("PASSENGER NOT IN FILED FARE"))
+        << fare2ModifierEntries + QStringList{screen2} << noScreen
+        << QStringLiteral("PASSENGER NOT IN FILED FARE<CARRIAGE_RETURN/>\r\n") << 0 << QString();
+    QTest::newRow("tax page without its fare row: the screen dropped")
+        << one << one
+        << Step(QStringLiteral("*FF1"), FareBlock1() + QStringList{kPrompt}) +
+               Step(QStringLiteral("*FB1P1"), ManualFare1()) +
+               Step(QStringLiteral("*FBTAX"), Message("INVALID FORMAT")) + Step(ir, PnrDisplay())
+        << kFare1Entries + QStringList{ir} << noTaxPage
+        << QStringLiteral("INVALID FORMAT<CARRIAGE_RETURN/>\r\n") << 0 << QString();
+}
+
+void TestExchange::serviceReadsTheChosenFare() {
+    QFETCH(QString, fareNo);
+    QFETCH(QString, passengerNo);
+    QFETCH(QStringList, transcript);
+    QFETCH(QStringList, entries);
+    QFETCH(int, outcome);
+    QFETCH(QString, response);
+    QFETCH(int, segments);
+    QFETCH(QString, newFare);
+
+    AnsweringHostHolder holder(transcript);
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+
+    const ChosenFare chosen =
+        ReadChosenFare(host.conversation, fareNo, passengerNo, QStringLiteral("HKD"));
+
+    QCOMPARE(replay.Mismatch(), QString());
+    QVERIFY(replay.AtEnd());
+    QCOMPARE(host.Entries(), entries);
+    QCOMPARE(static_cast<int>(chosen.outcome), outcome);
+    QCOMPARE(chosen.response, response);
+    QCOMPARE(chosen.manualFare.segments.size(), segments);
+    if (newFare.isEmpty()) {
+        QVERIFY(!chosen.taxes.fare);
+    } else {
+        QVERIFY(chosen.taxes.fare);
+        QCOMPARE(chosen.taxes.fare->amount, newFare);
+        QCOMPARE(chosen.taxes.fare->currency, QStringLiteral("HKD"));
+    }
+    // The modifiers are the chosen fare's whatever became of its screens; fare 2's forms of
+    // payment come from its payment screen.
+    const QString modifiers = ModifierLinesText(chosen.modifiers);
+    if (fareNo == QLatin1String("1"))
+        QVERIFY2(modifiers.startsWith(QLatin1String("FOP1=CASH\r\n")), qPrintable(modifiers));
+    else
+        QVERIFY2(modifiers.startsWith(QLatin1String("FOP=*MR")), qPrintable(modifiers));
 }
 
 QTEST_MAIN(TestExchange)

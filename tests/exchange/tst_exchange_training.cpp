@@ -1,13 +1,19 @@
 // The exchange from the main window's Exchange button to the filed fare, against the training
 // host: every exchange scenario's figures as the worksheet shows them, the filing, and the
 // booking reloaded afterwards.
+#include "LoggedConversation.h"
 #include "TestWindow.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
+#include "exchange/ExchangeConfirmation.h"
+#include "exchange/ExchangeResultReading.h"
 #include "exchange/FiledFareReader.h"
+#include "exchange/TaxComparison.h"
 #include "exchange/TaxGrid.h"
+#include "exchange/TaxList.h"
+#include "exchange/WorksheetReading.h"
 #include "exchange/uExchange.h"
 #include "exchange/uExchangeConfirm.h"
 #include "exchange/uExchangeConfirmR.h"
@@ -173,7 +179,7 @@ std::function<void(QDialog&)> FileTheFirstFare() {
 }
 
 // The confirmation fetched and previewed at once instead of on its timer.
-void LoadNow(TFmExchageConfirm& c) {
+void LoadNow(TFmExchangeConfirm& c) {
     c.Timer1->stop();
     c.LoadExchangeScreen();
 }
@@ -252,6 +258,69 @@ struct Completion {
     QStringList money = {};
 };
 
+// The agent of the services without a window: nothing to be told while the worksheet reads, and
+// the confirmation's fields as read, with what the worksheet hands over and the filed fare's
+// modifiers prefilled; every box noted.
+struct ServiceAgent final : WorksheetAnswers, ConfirmationAnswers {
+    void TicketUnread(const QString& display) override {
+        told << QStringLiteral("unread ") + display;
+    }
+    void ShowScreen(const ExchangeScreenFields& read) override { shown = read; }
+    ConfirmationFields CurrentFields() const override {
+        ConfirmationFields fields;
+        fields.screen = shown;
+        fields.screen.ttl = totalValue;
+        fields.taxes = taxes;
+        fields.payment.fop1 = OldModifier(modifiers, QStringLiteral("FOP1"));
+        fields.modifiers = {.edm1 = OldModifier(modifiers, QStringLiteral("EDM1")),
+                            .edm2 = OldModifier(modifiers, QStringLiteral("EDM2")),
+                            .edm3 = OldModifier(modifiers, QStringLiteral("EDM3")),
+                            .com = OldModifier(modifiers, QStringLiteral("COM")),
+                            .net = OldModifier(modifiers, QStringLiteral("NET")),
+                            .it = OldModifier(modifiers, QStringLiteral("IT")),
+                            .tc = OldModifier(modifiers, QStringLiteral("TC")),
+                            .ai = OldModifier(modifiers, QStringLiteral("AI")),
+                            .vc = OldModifier(modifiers, QStringLiteral("VC")),
+                            .asf = OldModifier(modifiers, QStringLiteral("ASF")),
+                            .nrShown = false,
+                            .nr = false,
+                            .ifAmount = {}};
+        return fields;
+    }
+    void Refused(const QString& response) override {
+        told << QStringLiteral("refused ") + response;
+    }
+    void CheckFailed(const QString& key, const QString&) override { told << key; }
+    void ScreenUnsent(const QString& key, const QString&, const QString&) override { told << key; }
+    void PreviewFailed(const QString& message) override { told << message; }
+    void NoAnswer() override { told << QStringLiteral("no answer"); }
+    bool GoOnWithUnknownAnswer(const QString& text) override {
+        told << QStringLiteral("unknown ") + text;
+        return false;
+    }
+    bool GoOnWithChangedMoney(const QString&, const QString& now) override {
+        told << QStringLiteral("money ") + now;
+        return false;
+    }
+    void ShowPreviewMoney(const QString& line) override {
+        told << QStringLiteral("amount ") + line;
+    }
+    void ShowCollectionAnswer(const QString& entry) override { told << entry; }
+    std::optional<bool> AnswerRefundQuestion(RefundQuestion) override { return false; }
+    std::optional<std::array<QString, 3>> EmdEndorsement() override { return std::nullopt; }
+    void MultiFopUnsent() override { told << QStringLiteral("multi fop unsent"); }
+    void KeepTicketingOption(const QString&) override {}
+    void NotEnded(const QString& text) override { told << QStringLiteral("not ended ") + text; }
+    void ScreenSubmitted() override { told << QStringLiteral("submitted"); }
+    void ExchangeEnded() override { told << QStringLiteral("ended"); }
+
+    QString totalValue;
+    PaidTaxes taxes;
+    QString modifiers;
+    ExchangeScreenFields shown;
+    QStringList told;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Exchange)
@@ -260,6 +329,7 @@ Q_DECLARE_METATYPE(Completion)
 class TestExchangeTraining : public QObject {
     Q_OBJECT
   private slots:
+    void servicesExchangeWithoutAWindow();
     void exchangesAndFiles_data();
     void exchangesAndFiles();
     void changesReachTheHost();
@@ -841,7 +911,7 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     QString shownEquivalent;
     QString shownTotalValue;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         previewedTicket = c.edTicketNo1->text();
         shownEquivalent = c.edEquivFareCode->text() + c.edEquivFare->text();
@@ -1004,7 +1074,7 @@ void TestExchangeTraining::refusedSubmissionStaysOpen() {
     qsizetype errorsAfterPreview = -1;
     bool openAfterOk = false;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         errorsAfterPreview = w.prompts.Texts(QStringLiteral("Error")).size();
         c.BtnOk->click();
@@ -1050,7 +1120,7 @@ void TestExchangeTraining::answerWithoutTheScreenIsAskedAbout() {
     QStringList sentByOk;
     bool openAfterOk = false;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         sentBeforeOk = w.LoggedEntries().size();
         c.BtnOk->click();
@@ -1253,7 +1323,7 @@ void TestExchangeTraining::closingAfterTheExchangeSavesTheLog() {
     QVERIFY(w.Pick(old));
     w.prompts.dialogs << FileTheFirstFare();
     w.prompts.dialogs << [](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         c.BtnOk->click();
     };
@@ -1334,7 +1404,7 @@ void TestExchangeTraining::keyboardOnly() {
     TrainingWindow mouse(scenario, QStringLiteral("TW"));
     mouse.prompts.dialogs << FileTheFirstFare();
     mouse.prompts.dialogs << [](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         LoadNow(c);
         c.BtnOk->click();
     };
@@ -1386,7 +1456,7 @@ void TestExchangeTraining::keyboardOnly() {
         QCOMPARE(d.result(), int(QDialog::Accepted));
     };
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         QVERIFY(activate(&d));
         opened << d.objectName() + u':' + focusName();
         // The screen is fetched and previewed half a second after the confirmation opens.
@@ -1445,6 +1515,100 @@ void TestExchangeTraining::keyboardOnly() {
         for (const QString& line : endorsement)
             QVERIFY2(w.main->TicketView().contains(line), qPrintable(w.main->TicketView()));
     }
+}
+
+// The worksheet's reading and the confirmation's exchange as services on the training host,
+// without any window: the old ticket and the filed fare read, the exchange screen previewed,
+// submitted and the transaction ended, the new ticket issued.
+void TestExchangeTraining::servicesExchangeWithoutAWindow() {
+    const QString ticket = QStringLiteral("6952401470110");
+    const QString fetch = QStringLiteral("TMU1FEX") + ticket;
+    LoggedConversation host(TrainingHostFor(QStringLiteral("exchange-even.json"), kToday));
+    ServiceAgent agent;
+    // The ticket view's display, as the desk fetches it for the worksheet.
+    const QString display =
+        CleanScreenText(host.conversation.HostEntry(QStringLiteral("*TE/") + ticket, true));
+
+    const OpenedWorksheet opened =
+        OpenWorksheet(host.conversation, display, ticket, QStringLiteral("HSIEH/YAWEN MS"), agent);
+    QVERIFY(opened.ticketRead);
+    QCOMPARE(opened.ticket.fop, QStringLiteral("CASH"));
+    QCOMPARE(opened.fares.fares.size(), 1);
+    const FiledFareChoice fare = opened.fares.fares.first();
+    QCOMPARE(fare.fareNo, QStringLiteral("1"));
+
+    const ChosenFare chosen =
+        ReadChosenFare(host.conversation, fare.fareNo, fare.passengerNo, QStringLiteral("TWD"));
+    QCOMPARE(chosen.outcome, ChosenFare::Outcome::Read);
+    QVERIFY(chosen.taxes.fare);
+    QCOMPARE(chosen.taxes.fare->currency, QStringLiteral("TWD"));
+    QVERIFY(!chosen.manualFare.segments.isEmpty());
+    QCOMPARE(
+        host.Entries(),
+        (QStringList{QStringLiteral("*TE/") + ticket, QStringLiteral("*FF"), QStringLiteral("*FF1"),
+                     QStringLiteral("*FB") + fare.fareNo + QStringLiteral("P") + fare.passengerNo,
+                     QStringLiteral("*FBTAX")}));
+
+    // The paid taxes as the chain hands them over: the old ticket's, less what is refunded.
+    const QString format = QStringLiteral("0");
+    const TaxList taxes = BuildTaxList(
+        opened.ticket.taxes,
+        CompareTaxes(opened.ticket.taxes, chosen.taxes.newTaxes, format).refunds, format);
+    int slot = 0;
+    for (const TaxEntry& tax : taxes.entries) {
+        if (tax.value != QLatin1String("0") && slot < kPaidTaxSlots)
+            agent.taxes[slot++] = {tax.value, tax.code};
+    }
+    QVERIFY(slot > 0);
+    agent.totalValue = QStringLiteral("TWD11200");
+    agent.modifiers = ModifierLinesText(chosen.modifiers);
+
+    const qsizetype beforeConfirmation = host.Entries().size();
+    ExchangeConfirmation exchange(host.conversation, agent,
+                                  {.fareNo = fare.fareNo,
+                                   .ticketNo = ticket,
+                                   .exchangeModifiers = agent.modifiers,
+                                   .countryCurrency = QStringLiteral("TWD"),
+                                   .amountFormat = format});
+    // Not filed by the worksheet, the fare still carries the taxes the old ticket paid (TW 500,
+    // YQ 2600, TS 270, E7 40, G8 60) beside its 11200: the host asks for those 3470 again.
+    const QString collection = QStringLiteral("*MR       TOTAL ADD COLLECT  TWD      3470");
+    QVERIFY(exchange.Load());
+    QCOMPARE(agent.told, QStringList{QStringLiteral("amount ") + collection});
+    QCOMPARE(exchange.MoneyLine(), collection);
+    QVERIFY(exchange.Submit(ExchangeConfirmation::Pass::Ok));
+    QCOMPARE(agent.told,
+             (QStringList{QStringLiteral("amount ") + collection, QStringLiteral("submitted"),
+                          collection + QStringLiteral(" /F;CASH"), QStringLiteral("ended")}));
+    QVERIFY(exchange.AddCollectEntered());
+
+    const QString screen = QStringLiteral("*EX **TICKET FOR**: HSIEH/YAWEN MS");
+    QStringList brief;
+    for (const QString& entry : host.Entries().mid(beforeConfirmation))
+        brief << Brief(entry);
+    QCOMPARE(brief, (QStringList{fetch, screen, QStringLiteral("IR"), fetch, screen,
+                                 QStringLiteral("*MR TOTAL ADD COLLECT TWD 3470 /F;CASH"),
+                                 QStringLiteral("R.P"), QStringLiteral("ER")}));
+    // The result: the exchange as the host holds it, the collection's form of payment, and the
+    // new ticket beside the old one in the booking's list.
+    const qsizetype beforeResult = host.Entries().size();
+    const ExchangeResult result = ReadExchangeResultFromHost(
+        host.conversation, {.fareNo = fare.fareNo,
+                            .passengerNo = fare.passengerNo,
+                            .addCollectEntered = exchange.AddCollectEntered(),
+                            .oldTicket = ticket,
+                            .passenger = QStringLiteral("HSIEH/YAWEN MS"),
+                            .listedTickets = {ticket}});
+    QCOMPARE(result.outcome, ExchangeResult::Outcome::Read);
+    QCOMPARE(result.newTicket, QStringLiteral("6952401470111"));
+    QVERIFY(result.payments[0].present);
+    QCOMPARE(result.payments[0].fop, QStringLiteral("CASH"));
+    QCOMPARE(result.fields.ticketNo1, ticket);
+    const QString fareOfPassenger = fare.fareNo + u'/' + fare.passengerNo;
+    QCOMPARE(host.Entries().mid(beforeResult),
+             (QStringList{QStringLiteral("*EX") + fareOfPassenger,
+                          QStringLiteral("*MR") + fareOfPassenger, QStringLiteral("IR"),
+                          QStringLiteral("*HTE")}));
 }
 
 QTEST_MAIN(TestExchangeTraining)

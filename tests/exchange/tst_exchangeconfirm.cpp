@@ -1,11 +1,14 @@
 // The exchange confirmation, its EMD refund dialog and the result view, against transcripts: the
 // entries they send, in order, what they show, and how the chain from the Exchange button ends.
 #include "AnsweringHost.h"
+#include "LoggedConversation.h"
 #include "TestWindow.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "exchange/ExchangeChain.h"
+#include "exchange/ExchangeConfirmation.h"
 #include "exchange/ExchangeOutcome.h"
+#include "exchange/ExchangeResultReading.h"
 #include "exchange/ExchangeSubmission.h"
 #include "exchange/TaxGrid.h"
 #include "exchange/uExchange.h"
@@ -392,7 +395,7 @@ struct ConfirmWindow : AnsweringHostHolder, TestWindow {
 };
 
 // The taxes the main window hands over: TW 300, YQ 650.
-void GiveTaxes(TFmExchageConfirm& c) {
+void GiveTaxes(TFmExchangeConfirm& c) {
     c.edTax[0]->setText(QStringLiteral("300"));
     c.edTaxCode[0]->setText(QStringLiteral("TW"));
     c.edTax[1]->setText(QStringLiteral("650"));
@@ -400,7 +403,7 @@ void GiveTaxes(TFmExchageConfirm& c) {
 }
 
 // The dialog on screen with its exchange screen loaded (the timer not waited for).
-void Open(TFmExchageConfirm& c) {
+void Open(TFmExchangeConfirm& c) {
     c.show();
     c.Timer1->stop();
     c.LoadExchangeScreen();
@@ -422,6 +425,96 @@ QStringList Texts(std::initializer_list<const QLineEdit*> edits) {
 
 // The modifier entry of the commission changed from 0 to 3.
 const QString kCommission = QStringLiteral("TMU1Z@/Z3");
+
+// The agent's side of the confirmation's exchange with the host, without a window: what the
+// exchange told or asked, each with the number of entries sent by then, and the scripted
+// answers.
+struct ScriptedConfirmationAnswers final : ConfirmationAnswers {
+    explicit ScriptedConfirmationAnswers(const LoggedConversation& host) : host_(host) {
+        agent.taxes[0] = {QStringLiteral("300"), QStringLiteral("TW")};
+        agent.taxes[1] = {QStringLiteral("650"), QStringLiteral("YQ")};
+        // As the filed fare's modifiers prefill them: nothing changed.
+        agent.payment.fop1 = QStringLiteral("CASH");
+        agent.modifiers.edm1 = QStringLiteral("NONREF");
+        agent.modifiers.com = QStringLiteral("0");
+    }
+
+    void ShowScreen(const ExchangeScreenFields& read) override {
+        Note(QStringLiteral("screen ") + read.ticketNo1);
+        shown = read;
+    }
+    // The fields as read, with the hand-over's equivalent fare and total, as the confirmation
+    // shows them; the agent's own fields as given.
+    ConfirmationFields CurrentFields() const override {
+        ConfirmationFields fields = agent;
+        fields.screen = shown;
+        fields.screen.equivFare = QStringLiteral("560");
+        fields.screen.equivFareCode = QStringLiteral("USD");
+        fields.screen.ttl = QStringLiteral("TWD18500");
+        return fields;
+    }
+    void Refused(const QString& response) override { Note(QStringLiteral("refused ") + response); }
+    void CheckFailed(const QString& key, const QString& field) override {
+        Note(QStringLiteral("check ") + key + u' ' + field);
+    }
+    void ScreenUnsent(const QString& key, const QString& response, const QString& detail) override {
+        Note(QStringLiteral("unsent ") + key + u' ' + detail + u' ' + response);
+    }
+    void PreviewFailed(const QString& message) override {
+        Note(QStringLiteral("preview failed ") + message);
+    }
+    void NoAnswer() override { Note(QStringLiteral("no answer")); }
+    bool GoOnWithUnknownAnswer(const QString& answerText) override {
+        Note(QStringLiteral("unknown ") + answerText);
+        return goOn;
+    }
+    bool GoOnWithChangedMoney(const QString& previewed, const QString& now) override {
+        Note(QStringLiteral("money ") + previewed + QStringLiteral(" -> ") + now);
+        return goOn;
+    }
+    void ShowPreviewMoney(const QString& line) override { Note(QStringLiteral("amount ") + line); }
+    void ShowCollectionAnswer(const QString& maskedEntry) override {
+        Note(QStringLiteral("collection ") + maskedEntry);
+    }
+    std::optional<bool> AnswerRefundQuestion(RefundQuestion question) override {
+        Note(QStringLiteral("question ") + RefundQuestionText(question));
+        return refundAnswer;
+    }
+    std::optional<std::array<QString, 3>> EmdEndorsement() override {
+        Note(QStringLiteral("endorsement"));
+        return endorsement;
+    }
+    void MultiFopUnsent() override { Note(QStringLiteral("multi fop unsent")); }
+    void KeepTicketingOption(const QString& option) override {
+        Note(QStringLiteral("option ") + option);
+    }
+    void NotEnded(const QString& answerText) override {
+        Note(QStringLiteral("not ended ") + answerText);
+    }
+    void ScreenSubmitted() override { Note(QStringLiteral("submitted")); }
+    void ExchangeEnded() override { Note(QStringLiteral("ended")); }
+
+    ConfirmationFields agent;
+    ExchangeScreenFields shown;
+    bool goOn = false;
+    std::optional<bool> refundAnswer = true;
+    std::optional<std::array<QString, 3>> endorsement;
+    QStringList told; // "what @ entries sent by then"
+
+  private:
+    void Note(const QString& what) {
+        told << what + QStringLiteral(" @") + QString::number(host_.Entries().size());
+    }
+    const LoggedConversation& host_;
+};
+
+ExchangeConfirmation::Setup ServiceSetup() {
+    return {.fareNo = QStringLiteral("1"),
+            .ticketNo = kTicket,
+            .exchangeModifiers = kOldModifiers,
+            .countryCurrency = QStringLiteral("TWD"),
+            .amountFormat = QStringLiteral("0.00")};
+}
 
 } // namespace
 
@@ -492,6 +585,13 @@ class TestExchangeConfirm : public QObject {
     void chainHandsOverTheTaxes();
     void chainEnds_data();
     void chainEnds();
+    // the exchange with the host without a window
+    void serviceLoads_data();
+    void serviceLoads();
+    void serviceSubmits_data();
+    void serviceSubmits();
+    void serviceReadsTheResult_data();
+    void serviceReadsTheResult();
 };
 
 // ---- loading ---------------------------------------------------------------------------------
@@ -539,7 +639,7 @@ void TestExchangeConfirm::loadShowsTheScreen() {
     w.main->HandOver().OriginalFop = originalFop;
     w.main->HandOver().NewEquivFare = equivFare;
     w.main->HandOver().NewEquivCurrency = equivCurrency;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
 
@@ -587,7 +687,7 @@ void TestExchangeConfirm::taxLabelGoesWithTheTaxes() {
         Fields sent = Sent();
         sent.newTaxes = host.newTaxes;
         ConfirmWindow w(LoadSteps(host, Step(Submitted(sent), kEven)));
-        TFmExchageConfirm c(*w.main);
+        TFmExchangeConfirm c(*w.main);
         GiveTaxes(c);
         Open(c);
         QCOMPARE(w.Replay().Mismatch(), QString());
@@ -599,7 +699,7 @@ void TestExchangeConfirm::taxLabelGoesWithTheTaxes() {
 
 void TestExchangeConfirm::shownDialogLoadsOnce() {
     ConfirmWindow w(LoadSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     c.show();
     QCOMPARE(w.Replay().SentEntries(), QStringList());
@@ -634,7 +734,7 @@ void TestExchangeConfirm::previewShowsTheAmount() {
 
     ConfirmWindow w(Step(kFetch, Screen()) + previewSteps + Step(kIR, kIgnored) +
                     Step(kFetch, Screen()));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     c.edFOP1->setText(QStringLiteral("CASH"));
     GiveTaxes(c);
     Open(c);
@@ -653,7 +753,7 @@ void TestExchangeConfirm::previewShowsTheAmount() {
 void TestExchangeConfirm::previewGetsTheScreenBack() {
     ConfirmWindow w(Step(kFetch, Screen()) + Step(Submitted(Sent()), Screen()) +
                     Step(kIR, kIgnored) + Step(kFetch, Screen()));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
 
@@ -683,7 +783,7 @@ void TestExchangeConfirm::fetchRefused() {
     QFETCH(QStringList, entries);
 
     ConfirmWindow w(transcript);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     c.setResult(-1);
     Open(c);
@@ -703,7 +803,7 @@ void TestExchangeConfirm::busyWhileLoadingAndSubmitting() {
     const QString okScreen = Submitted(Sent());
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     QStringList seen;
     w.host->whileAnswering = [&](const QString& entry) {
@@ -717,7 +817,7 @@ void TestExchangeConfirm::busyWhileLoadingAndSubmitting() {
         c.reject();
         seen << QStringLiteral("closed=%1").arg(c.close());
         c.BtnOk->click();
-        c.BtnOkClick(c.BtnOk);
+        c.BtnOkClick();
         seen << QStringLiteral("visible=%1").arg(c.isVisible());
     };
     Open(c);
@@ -773,7 +873,7 @@ void TestExchangeConfirm::enterPressesOk() {
     const QStringList okSteps =
         Step(okScreen, kEven) + Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps();
     ConfirmWindow w(LoadSteps() + (submitted ? okSteps : QStringList()));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     QStringList pressedAt;
     const auto pressEnter = [&](const QString& entry) {
@@ -871,7 +971,7 @@ void TestExchangeConfirm::formShowSwitches() {
     QFETCH(bool, cityEditable);
 
     ConfirmWindow w({}, country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     c.FormShow();
     QVERIFY(c.Timer1->isActive());
     c.Timer1->stop();
@@ -910,7 +1010,7 @@ void TestExchangeConfirm::formShowPrefill() {
     w.main->HandOver().ExchangeModifiers = QStringLiteral(
         "FOP1=CASH\r\nEDM1=NONREF\r\nEDM2=VALID CI ONLY\r\ncom=5\r\nNR=0\r\n"
         "OFP=VI4111/1228\r\nEDM4=EXTRA\r\nFOP=CHECK\r\nTC=TOUR7\r\nNET=TWD15000\r\n");
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
 
@@ -952,7 +1052,7 @@ void TestExchangeConfirm::tmuOptionAtCreate() {
     Country country;
     country.tmuOption = saved == QLatin1String("(no key)") ? QString() : saved;
     ConfirmWindow w({}, country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     QStringList on;
     for (const QRadioButton* rb : {c.rbDTD, c.rbDTDAD, c.rbNone}) {
         if (rb->isChecked())
@@ -1001,7 +1101,7 @@ void TestExchangeConfirm::typedKeys() {
     QFETCH(QString, shown);
 
     ConfirmWindow w({});
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     auto* e = c.findChild<QLineEdit*>(edit);
     QVERIFY(e);
     QTest::keyClicks(e, typed);
@@ -1059,7 +1159,7 @@ void TestExchangeConfirm::programTextsNeverCut() {
     else if (dialog == QLatin1String("FmRefundEMD"))
         form = std::make_unique<TFmRefundEMD>(w.main.get());
     else
-        form = std::make_unique<TFmExchageConfirm>(*w.main);
+        form = std::make_unique<TFmExchangeConfirm>(*w.main);
     auto* e = form->findChild<QLineEdit*>(edit);
     QVERIFY(e);
 
@@ -1138,7 +1238,7 @@ void TestExchangeConfirm::programTextsSentWhole() {
     w.main->HandOver().NewEquivFare = equivFare;
     w.main->HandOver().TotalValue = totalValue;
     w.main->HandOver().ExchangeModifiers = modifiers;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     QCOMPARE(Texts({c.edEquivFare, c.edTTL, c.edEDM1, c.edCom}), shown);
@@ -1200,7 +1300,7 @@ void TestExchangeConfirm::checksSendNothing() {
     country.fop = multi ? QStringLiteral("multi") : QStringLiteral("single");
     country.tc = country.ai = country.vc = true;
     ConfirmWindow w(LoadSteps(), country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edFOP1->setText(fops[0]);
@@ -1262,7 +1362,7 @@ void TestExchangeConfirm::evenExchange() {
     for (const QString& entry : modifierEntries)
         modifierSteps += Step(entry, kUpdated);
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.findChild<QRadioButton*>(option)->setChecked(true);
@@ -1296,7 +1396,7 @@ void TestExchangeConfirm::additionalCollection() {
                         Step(kCommission, kUpdated) + Step(QStringLiteral("TMU1/DTD"), kUpdated) +
                         EndSteps(),
                     country);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     QCOMPARE(c.edFopAmt->text(), kCollectLine);
@@ -1376,7 +1476,7 @@ void TestExchangeConfirm::paidTaxScreen() {
                     Step(kFetch, Screen()) + Step(screenWith(writtenAtOk), PaidTaxScreen()) +
                     Step(PaidTaxEntry(writtenAtOk, codes), kEven) +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     for (int i = 0; i < 20; ++i) {
         c.edTax[i]->setText(amounts[i]);
         c.edTaxCode[i]->setText(codes[i]);
@@ -1444,7 +1544,7 @@ void TestExchangeConfirm::refundDue() {
     for (const QString& a : answers)
         w.prompts.threeWayAnswers << (a == QLatin1String("Yes") ? Prompts::Answer::Yes
                                                                 : Prompts::Answer::No);
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -1516,7 +1616,7 @@ void TestExchangeConfirm::severalRefundQuestions() {
                                       : a == QLatin1String("No") ? Prompts::Answer::No
                                                                  : Prompts::Answer::Cancel);
     }
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1568,7 +1668,7 @@ void TestExchangeConfirm::emdRefund() {
         refund.edEDM2->setText(QStringLiteral("Valid one year"));
         (ok ? refund.BtnOk : refund.BtnCancel)->click();
     };
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1654,7 +1754,7 @@ void TestExchangeConfirm::stoppedPassThenOkAgain() {
     const bool previewSawMoney = preview != Step(okScreen, kEven);
     if (previewSawMoney)
         w.prompts.answers << true;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     const QString moneyLine = c.edFopAmt->text();
@@ -1720,7 +1820,7 @@ void TestExchangeConfirm::unknownAnswerIsAsked() {
                                     : Step(kIR, kIgnored);
     ConfirmWindow w(LoadSteps() + Step(okScreen, okAnswer) + rest);
     w.prompts.answers << goOn;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -1781,7 +1881,7 @@ void TestExchangeConfirm::moneyMustAgreeWithPreview() {
     const QStringList load = LoadSteps(Fields{}, preview);
     ConfirmWindow w(load + Step(okScreen, okAnswer) + rest);
     w.prompts.answers << goOn;
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edFOP1->setText(QStringLiteral("CASH"));
@@ -1823,7 +1923,7 @@ void TestExchangeConfirm::paymentChangeAlone() {
         modifierSteps += Step(entry, kUpdated);
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     // The filed fare's own endorsement and commission, untouched.
@@ -1872,7 +1972,7 @@ void TestExchangeConfirm::malformedScreenIsNotSent() {
 
     ConfirmWindow w(Step(kFetch, screen) + Step(kIR, kIgnored) + Step(kFetch, screen) +
                     Step(kIR, kIgnored));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1897,7 +1997,7 @@ void TestExchangeConfirm::transactionNotEnded() {
                     Step(QStringLiteral("ER"), simultaneous) +
                     Step(QStringLiteral("ER"), simultaneous) +
                     Step(QStringLiteral("ER"), simultaneous));
-    TFmExchageConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -2060,7 +2160,7 @@ void TestExchangeConfirm::resultViewKeys_data() {
     QTest::addColumn<int>("result");
 
     const int accepted = QDialog::Accepted;
-    const int no = TFmExchageConfirmR::ResultNo;
+    const int no = TFmExchageConfirmR::CloseProgramResult;
     QTest::newRow("Enter, stay") << int(Qt::Key_Return) << false << true << accepted;
     QTest::newRow("Enter, close") << int(Qt::Key_Return) << true << true << no;
     QTest::newRow("Escape, stay") << int(Qt::Key_Escape) << false << true << accepted;
@@ -2186,7 +2286,7 @@ void TestExchangeConfirm::chainHandsOverTheTaxes() {
     bool readOnly = false;
     QColor colour;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         c.Timer1->stop();
         shownAmounts = TaxTexts(c.edTax);
         shownCodes = TaxTexts(c.edTaxCode);
@@ -2256,7 +2356,7 @@ void TestExchangeConfirm::chainEnds() {
     };
     QStringList confirmationSlots;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         c.Timer1->stop();
         c.LoadExchangeScreen();
         c.edTax[0]->setText(QStringLiteral("320"));
@@ -2326,6 +2426,207 @@ void TestExchangeConfirm::chainEnds() {
         QVERIFY(w.Replay().AtEnd());
         QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
     }
+}
+
+// ---- the exchange with the host without a window ---------------------------------------------
+
+void TestExchangeConfirm::serviceLoads_data() {
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("moneyLine");
+
+    const QString screen = QStringLiteral("screen ") + kTicket;
+    QTest::newRow("even") << LoadSteps() << true
+                          << QStringList{screen + QStringLiteral(" @1"),
+                                         screen + QStringLiteral(" @4")}
+                          << QString();
+    QTest::newRow("additional collection")
+        << LoadSteps({}, Step(Submitted(Sent()), AddCollectScreen())) << true
+        << QStringList{screen + QStringLiteral(" @1"),
+                       QStringLiteral("amount ") + kCollectLine + QStringLiteral(" @2"),
+                       screen + QStringLiteral(" @4")}
+        << kCollectLine;
+    // The preview answers the refund question No without asking.
+    QTest::newRow("refund due") << LoadSteps({}, RefundPreview(kProceed)) << true
+                                << QStringList{screen + QStringLiteral(" @1"),
+                                               QStringLiteral("amount ") + kRefundLine +
+                                                   QStringLiteral(" @2"),
+                                               screen + QStringLiteral(" @5")}
+                                << kRefundLine;
+    const QStringList refusal = Msg(QStringLiteral("NO FARE FILED FOR TICKET"));
+    QTest::newRow("fetch refused: dropped, then refused")
+        << Step(kFetch, refusal) + Step(kIR, kIgnored) << false
+        << QStringList{QStringLiteral("refused ") + refusal.join(QStringLiteral("\r\n")) +
+                       QStringLiteral("\r\n @2")}
+        << QString();
+}
+
+void TestExchangeConfirm::serviceLoads() {
+    QFETCH(QStringList, transcript);
+    QFETCH(bool, loaded);
+    QFETCH(QStringList, told);
+    QFETCH(QString, moneyLine);
+
+    AnsweringHostHolder holder(transcript);
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+    ScriptedConfirmationAnswers answers(host);
+    ExchangeConfirmation exchange(host.conversation, answers, ServiceSetup());
+
+    QCOMPARE(exchange.Load(), loaded);
+
+    QCOMPARE(replay.Mismatch(), QString());
+    QVERIFY(replay.AtEnd());
+    QCOMPARE(host.Entries(), EntriesOf(transcript));
+    QCOMPARE(answers.told, told);
+    QCOMPARE(exchange.MoneyLine(), moneyLine);
+    QVERIFY(!exchange.AddCollectEntered());
+}
+
+void TestExchangeConfirm::serviceSubmits_data() {
+    QTest::addColumn<QStringList>("load");    // the loading's steps
+    QTest::addColumn<QStringList>("okSteps"); // the OK pass's
+    QTest::addColumn<QString>("tourCode");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("cancelRefund");
+    QTest::addColumn<bool>("submitted");
+    QTest::addColumn<QStringList>("told"); // after the loading's
+    QTest::addColumn<QString>("refusal");
+
+    const QString ok = Submitted(Sent());
+    QTest::newRow("even: ended") << LoadSteps() << Step(ok, kEven) + EndSteps() << QString()
+                                 << false << false << true
+                                 << QStringList{QStringLiteral("submitted @5"),
+                                                QStringLiteral("option  @5"),
+                                                QStringLiteral("ended @7")}
+                                 << QString();
+    QTest::newRow("a check fails: nothing sent")
+        << LoadSteps() << QStringList{} << QStringLiteral("TC1") << false << false << false
+        << QStringList{QStringLiteral("check MsgTC edTC @4")} << QString();
+    const QStringList collect = AddCollectScreen();
+    QTest::newRow("money not previewed: dropped on No")
+        << LoadSteps() << Step(ok, collect) + Step(kIR, kIgnored) << QString() << false << false
+        << false << QStringList{QStringLiteral("money  -> ") + kCollectLine + QStringLiteral(" @5")}
+        << QString();
+    QTest::newRow("refund question cancelled: nothing more sent")
+        << LoadSteps({}, RefundPreview(kProceed)) << Step(ok, RefundScreen(kProceed)) << QString()
+        << false << true << false
+        << QStringList{QStringLiteral("submitted @6"),
+                       QStringLiteral("question PROCEED WITH E-TICKET EXCHANGE Y/N? @6")}
+        << QString();
+    const QStringList notEnded = Msg(QStringLiteral("FINISH OR IGNORE"));
+    QTest::newRow("end refused")
+        << LoadSteps()
+        << Step(ok, kEven) + Step(QStringLiteral("R.P"), Msg(QStringLiteral("RECEIVED FROM - P"))) +
+               Step(QStringLiteral("ER"), notEnded) + Step(QStringLiteral("ER"), notEnded) +
+               Step(QStringLiteral("ER"), notEnded)
+        << QString() << false << false << false
+        << QStringList{QStringLiteral("submitted @5"), QStringLiteral("option  @5"),
+                       QStringLiteral("not ended FINISH OR IGNORE @9")}
+        << notEnded.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void TestExchangeConfirm::serviceSubmits() {
+    QFETCH(QStringList, load);
+    QFETCH(QStringList, okSteps);
+    QFETCH(QString, tourCode);
+    QFETCH(bool, goOn);
+    QFETCH(bool, cancelRefund);
+    QFETCH(bool, submitted);
+    QFETCH(QStringList, told);
+    QFETCH(QString, refusal);
+
+    AnsweringHostHolder holder(load + okSteps);
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+    ScriptedConfirmationAnswers answers(host);
+    ExchangeConfirmation exchange(host.conversation, answers, ServiceSetup());
+    QVERIFY(exchange.Load());
+    const qsizetype toldAtLoad = answers.told.size();
+
+    answers.goOn = goOn;
+    if (cancelRefund)
+        answers.refundAnswer.reset();
+    answers.agent.payment.tc = tourCode;
+    answers.agent.payment.ai = tourCode.isEmpty() ? QString() : QStringLiteral("AI");
+    QCOMPARE(exchange.Submit(ExchangeConfirmation::Pass::Ok), submitted);
+
+    QCOMPARE(replay.Mismatch(), QString());
+    QVERIFY(replay.AtEnd());
+    QCOMPARE(host.Entries(), EntriesOf(load + okSteps));
+    QCOMPARE(answers.told.mid(toldAtLoad), told);
+    QCOMPARE(exchange.LastRefusal(), refusal);
+}
+
+void TestExchangeConfirm::serviceReadsTheResult_data() {
+    QTest::addColumn<bool>("addCollect");
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<int>("outcome"); // ExchangeResult::Outcome
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("fops"); // the money screen's, "-" for one not present
+
+    const QStringList screen = Step(QStringLiteral("*EX1/1"), Screen(Sent()));
+    const QStringList ir = Step(kIR, kIgnored) + Step(QStringLiteral("*HTE"), ListAfterExchange());
+    const QString mr = QStringLiteral("*MR1/1");
+    const auto read = static_cast<int>(ExchangeResult::Outcome::Read);
+    const QStringList none{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
+    QTest::newRow("no collection") << false << screen + ir << read << QString() << none;
+    QTest::newRow("collection paid two ways")
+        << true
+        << screen +
+               Step(mr,
+                    MoneyScreen({PaymentRow(QStringLiteral("CASH$1000")),
+                                 PaymentRow(QStringLiteral("CK$500")), PaymentRow(QString())})) +
+               ir
+        << read << QString()
+        << QStringList{QStringLiteral("CASH$1000"), QStringLiteral("CK$500"), QString()};
+    const QStringList noData = Msg(QStringLiteral("NO DATA"));
+    QTest::newRow("exchange screen refused: nothing more asked")
+        << true << Step(QStringLiteral("*EX1/1"), noData)
+        << static_cast<int>(ExchangeResult::Outcome::ScreenRefused)
+        << noData.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") << none;
+    QTest::newRow("money screen refused: no IR")
+        << true << screen + Step(mr, noData)
+        << static_cast<int>(ExchangeResult::Outcome::MoneyScreenRefused)
+        << noData.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") << none;
+}
+
+void TestExchangeConfirm::serviceReadsTheResult() {
+    QFETCH(bool, addCollect);
+    QFETCH(QStringList, transcript);
+    QFETCH(int, outcome);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, fops);
+
+    AnsweringHostHolder holder(transcript);
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+
+    const ExchangeResult result =
+        ReadExchangeResultFromHost(host.conversation, {.fareNo = QStringLiteral("1"),
+                                                       .passengerNo = QStringLiteral("1"),
+                                                       .addCollectEntered = addCollect,
+                                                       .oldTicket = kTicket,
+                                                       .passenger = kPassenger,
+                                                       .listedTickets = {kTicket}});
+
+    QCOMPARE(replay.Mismatch(), QString());
+    QVERIFY(replay.AtEnd());
+    QCOMPARE(host.Entries(), EntriesOf(transcript));
+    QCOMPARE(static_cast<int>(result.outcome), outcome);
+    QCOMPARE(result.refusal, refusal);
+    QStringList paid;
+    for (const MoneyScreenPayment& payment : result.payments)
+        paid << (payment.present ? payment.fop : QStringLiteral("-"));
+    QCOMPARE(paid, fops);
+    const bool read = outcome == static_cast<int>(ExchangeResult::Outcome::Read);
+    QCOMPARE(result.ticketLooked, read);
+    QCOMPARE(result.newTicket, read ? kNewTicket : QString());
+    // The screen's fields whenever the screen came.
+    const bool screenCame = outcome != static_cast<int>(ExchangeResult::Outcome::ScreenRefused);
+    QCOMPARE(result.fields.newFare, screenCame ? QStringLiteral("17900") : QString());
+    QCOMPARE(result.fields.ticketNo2, screenCame ? QStringLiteral("1602401384757") : QString());
 }
 
 QTEST_MAIN(TestExchangeConfirm)

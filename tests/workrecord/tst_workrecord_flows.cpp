@@ -199,7 +199,7 @@ void TestWorkRecordFlows::exchangeRowAfterEachStep() {
         afterFiling = Rows(*w.main);
     };
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& c = static_cast<TFmExchageConfirm&>(d);
+        auto& c = static_cast<TFmExchangeConfirm&>(d);
         c.Timer1->stop();
         c.LoadExchangeScreen();
         beforeOk = Rows(*w.main);
