@@ -546,13 +546,7 @@ void TrainingHost::State::Reissue(const Exchange& e) {
         if (s.surface)
             continue;
         Coupon c;
-        c.carrier = s.carrier;
-        c.flight = s.flight;
-        c.bookingClass = s.bookingClass;
-        c.date = s.date;
-        c.board = s.board;
-        c.off = s.off;
-        c.time = s.time;
+        c.Leg() = s.Leg();
         c.segmentStatus = s.status;
         c.fareBasis = FareBasisField(s);
         c.nvb = s.nvb;

@@ -127,9 +127,8 @@ QStringList TrainingHost::State::Revalidate(const QString& entry) {
         (!nva.isEmpty() && DayMonthNear(nva, segment.date) < segment.date))
         return Message(kOutsideValidity);
 
-    coupon.flight = segment.flight;
-    coupon.date = segment.date;
-    coupon.time = segment.departure;
+    // The carrier, cities and class are the coupon's already: the flight, date and time change.
+    coupon.Leg() = segment.Leg();
     coupon.nvb = nvb;
     coupon.nva = nva;
     QStringList rows{
