@@ -188,7 +188,7 @@ namespace {
 // in use holds an amount (or EXEMPT) and a code, and what is carried as paid of a tax was paid
 // on the old ticket.
 QString CheckPaidTaxes(const QList<Tax>& given, const Ticket& ticket) {
-    QMap<QString, qint64> paid;
+    QMap<QString, Amount> paid;
     for (qsizetype i = 0; i < given.size(); ++i) {
         const Tax& t = given.at(i);
         if (t.amount.isEmpty() && t.code.isEmpty())
@@ -197,16 +197,16 @@ QString CheckPaidTaxes(const QList<Tax>& given, const Ticket& ticket) {
         if (t.amount.isEmpty())
             return kPaidTaxAmountRequired.arg(slot);
         const bool exempt = t.amount == QLatin1String("EXEMPT");
-        if (!exempt && !Hundredths(t.amount))
+        if (!exempt && !HostAmount(t.amount))
             return kInvalidPaidTaxAmount.arg(slot);
         if (!IsInForm(t.code, kTaxCodeForm))
             return kInvalidPaidTaxCode.arg(slot);
         if (!exempt)
-            paid[t.code] += *Hundredths(t.amount);
+            paid[t.code] += *HostAmount(t.amount);
     }
-    QMap<QString, qint64> original;
+    QMap<QString, Amount> original;
     for (const Tax& t : ticket.taxes)
-        original[t.code] += Hundredths(t.amount).value_or(0);
+        original[t.code] += HostAmount(t.amount).value_or(Amount());
     for (auto it = paid.constBegin(); it != paid.constEnd(); ++it) {
         if (!original.contains(it.key()))
             return kTaxNotOnTicket.arg(it.key());
@@ -221,14 +221,14 @@ bool IsAmountWithCurrency(const QString& text) {
 }
 
 // The amount of a TTL VALUE field ("TWD13670", "TWD 13670.00", "TWD-200" after a fee larger
-// than the fare) in hundredths; none when the field holds no amount.
-std::optional<qint64> TotalValueOf(const QString& field) {
+// than the fare); none when the field holds no amount.
+std::optional<Amount> TotalValueOf(const QString& field) {
     static const QRegularExpression form(
         QStringLiteral("^(?:[A-Z]{3})? *(-?)(\\d{1,9}(?:\\.\\d{1,2})?)$"));
     const auto m = form.match(field);
     if (!m.hasMatch())
         return std::nullopt;
-    const qint64 amount = Hundredths(m.captured(2)).value_or(0);
+    const Amount amount = HostAmount(m.captured(2)).value_or(Amount());
     return m.captured(1).isEmpty() ? amount : -amount;
 }
 
@@ -354,15 +354,15 @@ QStringList TrainingHost::State::Settle() {
     const FareBuild& build = fare.Passenger(exchange->passenger)->fare;
     const QString oldFare = ticket.equivCurrency.isEmpty() ? ticket.fareAmount : ticket.equivAmount;
     int decimals = std::max(Decimals(build.totalAmount), Decimals(oldFare));
-    qint64 paidFor = Hundredths(oldFare).value_or(0);
+    Amount paidFor = HostAmount(oldFare).value_or(Amount());
     for (const Tax& t : ticket.taxes) {
-        paidFor += Hundredths(t.amount).value_or(0);
+        paidFor += HostAmount(t.amount).value_or(Amount());
         decimals = std::max(decimals, Decimals(t.amount));
     }
-    qint64 carried = 0;
+    Amount carried;
     for (const Tax& t : std::as_const(exchange->paid))
-        carried += Hundredths(t.amount).value_or(0);
-    qint64 worth = paidFor;
+        carried += HostAmount(t.amount).value_or(Amount());
+    Amount worth = paidFor;
     if (const auto total = TotalValueOf(exchange->screen.totals.at(0))) {
         worth = *total + carried;
         if (worth > paidFor) {
@@ -370,14 +370,14 @@ QStringList TrainingHost::State::Settle() {
             return ExchangeScreen(exchange->screen, kTotalValueTooHigh);
         }
     }
-    const qint64 balance = Hundredths(build.totalAmount).value_or(0) + carried - worth;
+    const Amount balance = HostAmount(build.totalAmount).value_or(Amount()) + carried - worth;
     exchange->currency = build.PaidCurrency();
-    exchange->balance = AmountText(qAbs(balance), decimals);
-    if (balance > 0) {
+    exchange->balance = HostAmountText(balance < Amount() ? -balance : balance, decimals);
+    if (balance > Amount()) {
         exchange->step = Exchange::Step::Collection;
         return AddCollectScreen(exchange->currency, exchange->balance);
     }
-    if (balance < 0) {
+    if (balance < Amount()) {
         exchange->step = Exchange::Step::Refund;
         exchange->questions = {kProceedQuestion};
         if (fare.refundDocument == QLatin1String("EMD"))
@@ -403,7 +403,7 @@ QStringList TrainingHost::State::PayCollection(const QString& entry) {
         return Message(kFopRequired);
     if (payment.size() > 3)
         return Message(kTooManyFops);
-    qint64 total = 0;
+    Amount total;
     bool allAmounts = true;
     for (const QString& fop : payment) {
         QString amount;
@@ -412,12 +412,12 @@ QStringList TrainingHost::State::PayCollection(const QString& entry) {
             return Message(refusal);
         if (amount.isEmpty())
             allAmounts = false;
-        total += Hundredths(amount).value_or(0);
+        total += HostAmount(amount).value_or(Amount());
     }
     // Several forms of payment each say how much they pay; together they pay the collection.
     if (payment.size() > 1 && !allAmounts)
         return Message(kFopAmountRequired);
-    if (allAmounts && total != Hundredths(exchange->balance).value_or(0))
+    if (allAmounts && total != HostAmount(exchange->balance).value_or(Amount()))
         return Message(kFopAmountsMismatch.arg(exchange->currency, exchange->balance));
     exchange->payment = payment;
     exchange->step = Exchange::Step::Accepted;
@@ -560,7 +560,7 @@ void TrainingHost::State::Reissue(const Exchange& e) {
     t.equivAmount = build.equivAmount;
     // The taxes carried from the old ticket, marked paid, then those collected now.
     for (const Tax& x : e.paid) {
-        if (!x.code.isEmpty() && Hundredths(x.amount))
+        if (!x.code.isEmpty() && HostAmount(x.amount))
             t.taxes.append({x.code, x.amount, true});
     }
     t.compactXt = t.taxes.isEmpty();
