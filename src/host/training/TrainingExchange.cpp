@@ -1,5 +1,7 @@
 #include "host/training/TrainingExchange.h"
 
+#include "host/CardMask.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -25,23 +27,6 @@ bool Whole(const QString& text, const QString& pattern) {
 }
 
 const QString kAmount = QStringLiteral("\\d{1,8}(\\.\\d{1,2})?");
-
-// Luhn's check of a card number.
-bool CardNumberChecks(const QString& digits) {
-    int sum = 0;
-    bool twice = false;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        int d = digits.at(i).digitValue();
-        if (twice) {
-            d *= 2;
-            if (d > 9)
-                d -= 9;
-        }
-        sum += d;
-        twice = !twice;
-    }
-    return sum % 10 == 0;
-}
 
 // The refusal of an item's value, empty when the host takes it. `kind` is the item's kind and
 // the item not a deletion.
@@ -137,7 +122,7 @@ QString CheckFormOfPayment(const QString& fop, QDate today, QString* amount) {
     const auto m = card.match(form);
     if (!m.hasMatch())
         return kInvalidFop.arg(form);
-    if (!CardNumberChecks(m.captured(1)))
+    if (!PassesLuhn(m.captured(1)))
         return kInvalidCard;
     const int month = m.captured(2).toInt();
     if (month < 1 || month > 12)
