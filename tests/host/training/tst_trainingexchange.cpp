@@ -895,6 +895,8 @@ void TestTrainingExchange::exchangeAndPaymentDisplaysAfterwards() {
     screen.Set(kBsr, QStringLiteral("1"));
     screen.Set(kOrigFop, QStringLiteral("CASH"));
     screen.Set(kOrigCity, QStringLiteral("KHH"));
+    // A first issue of its own, so that it cannot pass for the exchanged ticket's number.
+    screen.Set(kOrigTicket, QStringLiteral("6952401470001"));
     const Form prompt(s.Entry(screen.Entry()));
     QCOMPARE(prompt.rows.first(), QStringLiteral(">*MR       TOTAL ADD COLLECT  TWD      2500"));
     QVERIFY(s.Entry(prompt.rows.first().mid(1) +
