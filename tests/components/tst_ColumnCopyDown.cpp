@@ -13,7 +13,7 @@ std::unique_ptr<TExMemTable> MakeTable() {
     auto table = std::make_unique<TExMemTable>();
     table->AddStringField(QStringLiteral("Seg"), 2);
     table->AddStringField(QStringLiteral("NVB"), 7);
-    table->AddStringField(QStringLiteral("NVB_O"), 7, true);
+    table->AddStringField(QStringLiteral("NVB_O"), 7);
     table->Open();
     const char* rows[][3] = {
         {"1", "01JAN", "01JAN"}, {"2", "", "05FEB"}, {"--", "", ""}, {"3", "20MAR", "09MAR"}};

@@ -455,7 +455,8 @@ void TestTrainingScreens::flightLegOfCouponAndFareRow() {
                             row + R"(],"fareCalc":"TPE BR TPE 100NUC100END ROE1",
                        "taxScreen":{"fare":{"currency":"TWD","amount":"3100"},"taxes":[]}}]},
         "tickets":[{"number":"6955555555555","name":"WU/JIAHAO MR","issued":"TODAY",
-                    "coupons":[)" +
+                    "fare":{"currency":"TWD","amount":"3100"},
+                    "fareCalc":"TPE BR TPE 100NUC100END ROE1","coupons":[)" +
                             row + "]}]}";
     const QJsonObject object = QJsonDocument::fromJson(json).object();
     QVERIFY(!object.isEmpty());
@@ -476,7 +477,7 @@ void TestTrainingScreens::flightLegOfCouponAndFareRow() {
     QCOMPARE(leg(scenario.tickets.first().coupons.first()), couponLeg.simplified());
     QCOMPARE(leg(build.segments.first()), fareLeg.simplified());
     if (problem.isEmpty()) {
-        QCOMPARE(problems, QStringList());
+        QCOMPARE(problems.join(u'\n'), QString());
         return;
     }
     const QStringList expected = problem.split(u'|');
