@@ -5,6 +5,7 @@
 // file, a new key, a new section, or a name taken from the input's last line (which the reader
 // may have to refuse).
 #include "FuzzInput.h"
+#include "IniRoundTrip.h"
 
 #include "app/shell/IniFile.h"
 

@@ -9,6 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// The lookups take a ticket number of 13 digits or of 17.
+constexpr int kMaxDigits = 17;
+
+} // namespace
+
 TicketNoDialog::TicketNoDialog(Desk& desk, QWidget* parent, const QString& formName,
                                const QString& prompt, NameRule nameRule)
     : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), nameRule_(nameRule) {
@@ -16,7 +23,7 @@ TicketNoDialog::TicketNoDialog(Desk& desk, QWidget* parent, const QString& formN
     setWindowTitle(QStringLiteral("ETicket Number"));
     KeepDesignTitle(this);
 
-    const TicketNumberForm form = BuildTicketNumberForm(*this, prompt, 17);
+    const TicketNumberForm form = BuildTicketNumberForm(*this, prompt, kMaxDigits);
     lbInput = form.lbInput;
     EdNo = form.EdNo;
     lbDes = form.lbDes;
@@ -31,7 +38,7 @@ TicketNoDialog::TicketNoDialog(Desk& desk, QWidget* parent, const QString& formN
 
 void TicketNoDialog::BtnOkClick() {
     const QString number = EdNo->text();
-    if (number.size() != 13 && number.size() != 17) {
+    if (!IsTicketNumberLength(number, kMaxDigits)) {
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
                                     desk_.MessageText(QStringLiteral("TkNoLengthError")));
         return;

@@ -6,6 +6,7 @@
 #include "app/shell/FormWidgets.h"
 #include "app/shell/HostActivityBar.h"
 #include "app/shell/Prompts.h"
+#include "components/ColumnCopyDown.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
 #include "exchange/FiledFareReader.h"
@@ -755,23 +756,10 @@ void TFmExchange::cbSelectClick() {
 void TFmExchange::cbFBClick(QCheckBox* box) {
     if (!tbSegment->Active() || tbSegment->IsEmpty())
         return;
-    const QString field = box->objectName().mid(2);
     try {
-        tbSegment->First();
-        const QString first = tbSegment->FieldByName(field).AsString();
-        tbSegment->Next();
-        while (!tbSegment->Eof()) {
-            if (tbSegment->FieldByName(kIsSel).AsString() != kNotSelectable && tbSegment->Edit()) {
-                const QString value =
-                    box->isChecked()
-                        ? first
-                        : tbSegment->FieldByName(field + QStringLiteral("_O")).AsString();
-                tbSegment->FieldByName(field).SetAsString(value);
-                tbSegment->Post();
-            }
-            tbSegment->Next();
-        }
-        tbSegment->First();
+        CopyColumnDown(*tbSegment, box->objectName().mid(2), box->isChecked(), [this] {
+            return tbSegment->FieldByName(kIsSel).AsString() == kNotSelectable;
+        });
     } catch (const DataSetError& error) {
         desk_.Ask().Error(this, error.Message());
     }

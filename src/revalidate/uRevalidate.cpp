@@ -5,6 +5,7 @@
 #include "app/shell/Desk.h"
 #include "app/shell/FormWidgets.h"
 #include "app/shell/Prompts.h"
+#include "components/ColumnCopyDown.h"
 #include "components/ExMemTable.h"
 #include "components/ExStdCtrls.h"
 #include "host/ScreenText.h"
@@ -253,24 +254,11 @@ void TFmReValidate::cbSelectClick() {
 void TFmReValidate::cbNVBClick(QCheckBox* box) {
     if (!tbSegment->Active())
         return;
-    const QString field = box->objectName().mid(2);
-    const bool ticked = box->isChecked();
     try {
-        tbSegment->First();
-        const QString source = tbSegment->FieldByName(field).AsString();
-        tbSegment->Next();
-        while (!tbSegment->Eof()) {
-            if (!IsConjunctionMarker(tbSegment->FieldByName(kSegmentNumber).AsString()) &&
-                tbSegment->Edit()) {
-                const QString value =
-                    ticked ? source
-                           : tbSegment->FieldByName(field + QStringLiteral("_O")).AsString();
-                tbSegment->FieldByName(field).SetAsString(value);
-                tbSegment->Post();
-            }
-            tbSegment->Next();
-        }
-        tbSegment->First();
+        // Conjunction markers hold no dates.
+        CopyColumnDown(*tbSegment, box->objectName().mid(2), box->isChecked(), [this] {
+            return IsConjunctionMarker(tbSegment->FieldByName(kSegmentNumber).AsString());
+        });
     } catch (const DataSetError& error) {
         ShowTableError(error.Message());
     }

@@ -14,6 +14,8 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The void by number takes a ticket number of 13 digits or of 14.
+constexpr int kMaxDigits = 14;
 
 } // namespace
 
@@ -24,7 +26,7 @@ TFmVoidNoPNR::TFmVoidNoPNR(Desk& desk, QWidget* parent)
     setFixedSize(420, 170);
 
     const TicketNumberForm form =
-        BuildTicketNumberForm(*this, QStringLiteral("Input E-Ticket Number to void."), 14);
+        BuildTicketNumberForm(*this, QStringLiteral("Input E-Ticket Number to void."), kMaxDigits);
     lbInput = form.lbInput;
     EdNo = form.EdNo;
     lbDes = form.lbDes;
@@ -37,7 +39,7 @@ TFmVoidNoPNR::TFmVoidNoPNR(Desk& desk, QWidget* parent)
 void TFmVoidNoPNR::BtnOkClick() {
     // The number goes to the host as the field holds it (digits only); 13 or 14 are taken.
     const QString number = EdNo->text();
-    if (number.size() != 13 && number.size() != 14) {
+    if (!IsTicketNumberLength(number, kMaxDigits)) {
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
                                     desk_.MessageText(QStringLiteral("TkNoLengthError")));
         return;

@@ -1,6 +1,7 @@
 // Settings and language files as agents and translators leave them: with or without a
 // byte-order mark, saved by Notepad as "Unicode", with stray lines, doubled sections, bad bytes.
 
+#include "IniRoundTrip.h"
 #include "TestFolder.h"
 #include "app/shell/IniFile.h"
 #include "host/WholeFile.h"

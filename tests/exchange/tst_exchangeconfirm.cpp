@@ -37,6 +37,9 @@ const QString kSom = QStringLiteral("<SOM/>");
 const QString kCr = QStringLiteral("<CARRIAGE_RETURN/>");
 const QString kTab = QStringLiteral("<TABSTOP/>");
 const QString kTicket = QStringLiteral("1602401384756");
+// Where the old ticket was first issued: a number of its own, so that it cannot pass for the
+// exchanged ticket's.
+const QString kOrigTicket = QStringLiteral("1602401380012");
 const QString kPassenger = QStringLiteral("CHEN/MEIHUA MS");
 // Filed fare 1 against the old ticket.
 const QString kFetch = QStringLiteral("TMU1FEX") + kTicket;
@@ -154,7 +157,7 @@ struct Fields {
     QString ttl = Dots(12);
     QString bsr = QStringLiteral("31.50.");
     QString fop = QStringLiteral("CASH") + Dots(11);
-    QString ticketNo = kTicket + u'.';
+    QString ticketNo = kOrigTicket + u'.';
     QString orgDes = QStringLiteral("TPE/TPE");
     QString city = QStringLiteral("TPE");
     QString date = QStringLiteral("02MAR26");
@@ -665,7 +668,7 @@ void TestExchangeConfirm::loadShowsTheScreen() {
     QCOMPARE(c.edBSR->text(), QStringLiteral("31.50"));
     QCOMPARE(c.edFop->text(), shownFop);
     QCOMPARE(Texts({c.edTicketNo, c.edOrgDes, c.edCity, c.edDate, c.edIATA}),
-             ((QStringList{kTicket, QStringLiteral("TPE/TPE"), QStringLiteral("TPE"),
+             ((QStringList{kOrigTicket, QStringLiteral("TPE/TPE"), QStringLiteral("TPE"),
                            QStringLiteral("02MAR26"), QStringLiteral("3431234")})));
     // The screen's paid taxes are never read: the slots keep what the main window wrote.
     QCOMPARE(TaxTexts(c.edTax),
@@ -2148,7 +2151,7 @@ void TestExchangeConfirm::resultView() {
              ((QStringList{QStringLiteral("TWD18500"), QStringLiteral("31.50"),
                            QStringLiteral("CASH")})));
     QCOMPARE(Texts({v.edTicketNo, v.edOrgDes, v.edCity, v.edDate, v.edIATA}),
-             ((QStringList{kTicket, QStringLiteral("TPE/TPE"), QStringLiteral("TPE"),
+             ((QStringList{kOrigTicket, QStringLiteral("TPE/TPE"), QStringLiteral("TPE"),
                            QStringLiteral("02MAR26"), QStringLiteral("3431234")})));
     QCOMPARE(Texts({v.edFOP[0], v.edFOP[1], v.edFOP[2]}), fops);
 }

@@ -131,7 +131,8 @@ void ExpectOnlyPassengerCount(const ExchangeScreenFields& read, const QString& p
 }
 
 // What the agent leaves in the confirmation before OK. Fields the screen does not take back
-// hold values that must not appear on it.
+// hold values that must not appear on it. Every field the screen takes has a value of its own,
+// so that two fields written in each other's place show.
 ExchangeScreenFields Confirmed() {
     ExchangeScreenFields f;
     f.psgr = L("09/09");
@@ -141,16 +142,16 @@ ExchangeScreenFields Confirmed() {
     f.equivFareCode = L("USD");
     f.equivFare = L("560");
     f.ticketNo1 = L("2972409999999");
-    f.thru = QString();
-    f.ticketNo2 = QString();
+    f.thru = L("7");
+    f.ticketNo2 = L("2972409999998");
     f.noCpns = L("2");
-    f.coupons = {L("12"), L("1"), QString(), L("123.")};
+    f.coupons = {L("12"), L("1"), L("34"), L("123.")};
     f.ttl = L("TWD18500");
     f.bsr = L("31.5");
     f.fop = L("VI");
     f.ticketNo = L("2971111111111");
     f.orgDes = L("TPE/OSA");
-    f.city = QString();
+    f.city = L("KHH");
     f.date = L("15MAR25");
     f.iata = L("3430199");
     return f;
@@ -239,6 +240,8 @@ class TestExchangeScreen : public QObject {
 
     void writtenFieldColumns_data();
     void writtenFieldColumns();
+    void emptyFieldsWrittenAsDots_data();
+    void emptyFieldsWrittenAsDots();
     void writtenScreen();
     void readAndWrittenBackUnchanged();
     void equivalentFareNeedsBothParts_data();
@@ -259,6 +262,7 @@ class TestExchangeScreen : public QObject {
 
     void readExchangeResult_data();
     void readExchangeResult();
+    void filledFieldsReadApart();
     void exchangeResultWithoutEquivalent();
     void exchangeResultPartialScreens_data();
     void exchangeResultPartialScreens();
@@ -473,12 +477,12 @@ void TestExchangeScreen::writtenFieldColumns_data() {
     QTest::newRow("equivalent fare, amount right-aligned in 9")
         << int(kFare) << 44 << L("USD      560");
     QTest::newRow("first ticket") << int(kExchData) << 26 << L("2972409999999.");
-    QTest::newRow("THRU empty") << int(kExchData) << 52 << L(".");
-    QTest::newRow("last ticket empty") << int(kExchData) << 66 << L("..............");
+    QTest::newRow("THRU") << int(kExchData) << 52 << L("7");
+    QTest::newRow("last ticket") << int(kExchData) << 66 << L("2972409999998.");
     QTest::newRow("number of coupons") << int(kExchData) << 93 << L("2.");
     QTest::newRow("coupons 1") << int(kCoupons) << 31 << L("12..");
     QTest::newRow("coupons 2") << int(kCoupons) << 53 << L("1...");
-    QTest::newRow("coupons 3") << int(kCoupons) << 74 << L("....");
+    QTest::newRow("coupons 3") << int(kCoupons) << 74 << L("34..");
     QTest::newRow("coupons 4 with its dot") << int(kCoupons) << 95 << L("123.");
     QTest::newRow("tax 1") << int(kPaidTaxes1) << 17 << L("600.00..");
     QTest::newRow("code 1") << int(kPaidTaxes1) << 35 << L("TW");
@@ -501,7 +505,7 @@ void TestExchangeScreen::writtenFieldColumns_data() {
     QTest::newRow("ORIG FOP") << int(kTotal) << 75 << L("VI.............");
     QTest::newRow("original ticket") << int(kOrigData) << 25 << L("2971111111111.");
     QTest::newRow("origin/destination") << int(kOrigData) << 50 << L("TPE/OSA");
-    QTest::newRow("city empty") << int(kOrigData) << 69 << L("...");
+    QTest::newRow("city") << int(kOrigData) << 69 << L("KHH");
     QTest::newRow("date") << int(kOrigData) << 83 << L("15MAR25");
     QTest::newRow("IATA code") << int(kOrigData) << 101 << L("3430199");
 }
@@ -519,18 +523,57 @@ void TestExchangeScreen::writtenFieldColumns() {
     QCOMPARE(written[index].size(), Screen()[index].size());
 }
 
+// An empty field is written as the host's dots, over whatever the screen held there.
+void TestExchangeScreen::emptyFieldsWrittenAsDots_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("THRU") << L("thru") << int(kExchData) << 52 << L(".");
+    QTest::newRow("last ticket") << L("ticketNo2") << int(kExchData) << 66 << L("..............");
+    QTest::newRow("coupons 2") << L("tkt2") << int(kCoupons) << 53 << L("....");
+    QTest::newRow("coupons 3") << L("tkt3") << int(kCoupons) << 74 << L("....");
+    QTest::newRow("city") << L("city") << int(kOrigData) << 69 << L("...");
+}
+
+void TestExchangeScreen::emptyFieldsWrittenAsDots() {
+    QFETCH(QString, field);
+    QFETCH(int, index);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+
+    ExchangeScreenFields fields = Confirmed();
+    QMap<QString, QString*> emptied{{L("thru"), &fields.thru},
+                                    {L("ticketNo2"), &fields.ticketNo2},
+                                    {L("tkt2"), &fields.coupons[1]},
+                                    {L("tkt3"), &fields.coupons[2]},
+                                    {L("city"), &fields.city}};
+    QVERIFY(emptied.contains(field));
+    emptied.value(field)->clear();
+    const QStringList written = WriteExchangeScreen(Screen(), fields, ConfirmedTaxes(), L("0.00"));
+    QCOMPARE(At(written[index], column, text.size()), text);
+    QCOMPARE(written[index].size(), Screen()[index].size());
+    // The other fields of the line are written as before.
+    const QStringList full =
+        WriteExchangeScreen(Screen(), Confirmed(), ConfirmedTaxes(), L("0.00"));
+    QCOMPARE(written[index].left(column - 1), full[index].left(column - 1));
+    QCOMPARE(written[index].mid(column - 1 + text.size()),
+             full[index].mid(column - 1 + text.size()));
+}
+
 void TestExchangeScreen::writtenScreen() {
     QStringList expected = Screen();
     expected[kFare] = Raw("  NEW FARE: TWD     17900  EQUIV:\tUSD      560");
-    expected[kExchData] = Raw("               \t2972409999999.  \t.   \t..............   \t2.");
-    expected[kCoupons] = Raw("  COUPONS FOR  TKT1:\t12..   TKT2:\t1...  TKT3:\t....  TKT4:\t123.");
+    expected[kExchData] = Raw("               \t2972409999999.  \t7   \t2972409999998.   \t2.");
+    expected[kCoupons] = Raw("  COUPONS FOR  TKT1:\t12..   TKT2:\t1...  TKT3:\t34..  TKT4:\t123.");
     expected[kPaidTaxes1] =
         Raw("PD T1:\t600.00..\tTW 2:\tEXEMPT..\tYQ 3:\t........\tG3 4:\t........\t..");
     expected[kPaidTaxes5] =
         Raw("PD T5:\t12.00...\tXT 6:\t........\tX1 7:\t........\tY1 8:\t100.00..\tAB");
     expected[kTotal] = Raw(" TTL VALUE:\tTWD18500.... BSR:\t31.5.. ORIG FOP:\tVI.............");
     expected[kOrigData] =
-        Raw("              \t2971111111111. \tTPE/OSA  \t... \t15MAR25 \t3430199");
+        Raw("              \t2971111111111. \tTPE/OSA  \tKHH \t15MAR25 \t3430199");
 
     const QStringList written =
         WriteExchangeScreen(Screen(), Confirmed(), ConfirmedTaxes(), L("0.00"));
@@ -581,7 +624,7 @@ void TestExchangeScreen::longerTextInsertedWhole() {
     QCOMPARE(written[kTotal],
              Raw(" TTL VALUE:\tTWD18500.... BSR:\t31.5.. ORIG FOP:\tVI4111111111111111"));
     QCOMPARE(written[kOrigData],
-             Raw("              \t2971111111111. \tTPE/OSA  \t... \t15MAR25 \t34301126"));
+             Raw("              \t2971111111111. \tTPE/OSA  \tKHH \t15MAR25 \t34301126"));
 }
 
 void TestExchangeScreen::paidTaxLineWithoutNumber_data() {
@@ -771,6 +814,27 @@ void TestExchangeScreen::readExchangeResult() {
     const auto fields = Named(ReadExchangeResult(Screen(L("USD      560"))));
     QVERIFY(fields.contains(field));
     QCOMPARE(fields.value(field), value);
+}
+
+// The fields the fixture leaves as dots, filled each with a value of its own: both readers keep
+// them apart (THRU from the last ticket, the coupons of ticket 3 from those of ticket 4).
+void TestExchangeScreen::filledFieldsReadApart() {
+    QStringList screen = Screen(L("USD      560"));
+    screen[kExchData] = Raw("               \t2972401234567.  \t8   \t2972401234568.   \t04");
+    screen[kCoupons] = Raw("  COUPONS FOR  TKT1:\t1234   TKT2:\t123.  TKT3:\t3...  TKT4:\t4...");
+    const auto read = Named(ReadExchangeScreen(screen));
+    const auto result = Named(ReadExchangeResult(screen));
+    const QStringList fields{L("ticketNo1"), L("thru"), L("ticketNo2"), L("tkt3"), L("tkt4")};
+    QStringList readValues;
+    QStringList resultValues;
+    for (const QString& field : fields) {
+        readValues.append(read.value(field));
+        resultValues.append(result.value(field));
+    }
+    QCOMPARE(readValues,
+             (QStringList{L("2972401234567"), L("8"), L("2972401234568"), L("3..."), L("4...")}));
+    QCOMPARE(resultValues,
+             (QStringList{L("2972401234567"), L("8"), L("2972401234568"), L("3"), L("4")}));
 }
 
 void TestExchangeScreen::exchangeResultWithoutEquivalent() {

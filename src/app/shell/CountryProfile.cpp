@@ -1,6 +1,7 @@
 #include "app/shell/CountryProfile.h"
 
 #include "app/shell/IniFile.h"
+#include "app/shell/Settings.h"
 
 QString AmountFormatFor(const QString& decimalText) {
     if (decimalText == QLatin1String("0"))
@@ -14,23 +15,21 @@ QString AmountFormatFor(const QString& decimalText) {
 }
 
 CountryProfile ReadCountryProfile(const IniFile& settings, const QString& code) {
-    const auto flag = [&](const char* key, const char* defaultValue) {
-        return settings.Read(code, QLatin1String(key), QLatin1String(defaultValue)) ==
-               QLatin1String("1");
+    const auto on = [&](const CountrySettingKey& key) {
+        return CountrySwitchOn(settings, code, key);
     };
     CountryProfile p;
-    p.CountryCurrency = settings.Read(code, QStringLiteral("Currency"));
-    p.AmountFormat =
-        AmountFormatFor(settings.Read(code, QStringLiteral("Decimal"), QStringLiteral("0")));
-    p.IsRefund = flag("IsRefund", "1");
-    p.IsAdminFee = flag("IsAdminFee", "1");
-    p.IsROE = flag("IsROE", "1");
-    p.IsFlightInfo = flag("IsFlightInfo", "0");
-    p.IsIssueAll = flag("IsIssueAll", "0");
-    p.IsIT = flag("IsIT", "0");
-    p.IsIF = flag("IsIF", "0");
-    p.IsModOriTax = flag("IsModOriTax", "0");
-    p.IsModTTL = flag("IsModTTL", "0");
-    p.IsChgName = flag("IsChgName", "0");
+    p.CountryCurrency = ReadCountrySetting(settings, code, CountrySetting::Currency);
+    p.AmountFormat = AmountFormatFor(ReadCountrySetting(settings, code, CountrySetting::Decimal));
+    p.IsRefund = on(CountrySetting::IsRefund);
+    p.IsAdminFee = on(CountrySetting::IsAdminFee);
+    p.IsROE = on(CountrySetting::IsROE);
+    p.IsFlightInfo = on(CountrySetting::IsFlightInfo);
+    p.IsIssueAll = on(CountrySetting::IsIssueAll);
+    p.IsIT = on(CountrySetting::IsIT);
+    p.IsIF = on(CountrySetting::IsIF);
+    p.IsModOriTax = on(CountrySetting::IsModOriTax);
+    p.IsModTTL = on(CountrySetting::IsModTTL);
+    p.IsChgName = on(CountrySetting::IsChgName);
     return p;
 }

@@ -7,6 +7,15 @@ QString ReadSetting(const IniFile& settings, const SettingKey& key) {
                          QString::fromUtf8(key.defaultValue));
 }
 
+QString ReadCountrySetting(const IniFile& settings, const QString& code,
+                           const CountrySettingKey& key) {
+    return settings.Read(code, QLatin1String(key.key), QString::fromUtf8(key.defaultValue));
+}
+
+bool CountrySwitchOn(const IniFile& settings, const QString& code, const CountrySettingKey& key) {
+    return ReadCountrySetting(settings, code, key) == QLatin1String("1");
+}
+
 int ReadCountSetting(const IniFile& settings, const SettingKey& key) {
     bool ok = false;
     const int value = ReadSetting(settings, key).trimmed().toInt(&ok);

@@ -77,3 +77,7 @@ TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, i
     FocusFirst(form.EdNo);
     return form;
 }
+
+bool IsTicketNumberLength(const QString& number, int maxDigits) {
+    return number.size() == 13 || number.size() == maxDigits;
+}

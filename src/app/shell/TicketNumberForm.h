@@ -37,3 +37,8 @@ struct TicketNumberForm {
 
 // `maxDigits`: the most digits the number field takes.
 TicketNumberForm BuildTicketNumberForm(QDialog& dialog, const QString& prompt, int maxDigits);
+
+// Whether a dialog takes the number typed before it sends anything: 13 digits (a ticket number),
+// or exactly the dialog's `maxDigits`. The dialogs differ by design: the lookups take 13 or 17,
+// the void by number 13 or 14 (each passes the most digits its field takes).
+bool IsTicketNumberLength(const QString& number, int maxDigits);

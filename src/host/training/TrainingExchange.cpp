@@ -1,5 +1,7 @@
 #include "host/training/TrainingExchange.h"
 
+#include "host/CardMask.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -26,23 +28,6 @@ bool Whole(const QString& text, const QString& pattern) {
 
 const QString kAmount = QStringLiteral("\\d{1,8}(\\.\\d{1,2})?");
 
-// Luhn's check of a card number.
-bool CardNumberChecks(const QString& digits) {
-    int sum = 0;
-    bool twice = false;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        int d = digits.at(i).digitValue();
-        if (twice) {
-            d *= 2;
-            if (d > 9)
-                d -= 9;
-        }
-        sum += d;
-        twice = !twice;
-    }
-    return sum % 10 == 0;
-}
-
 // The refusal of an item's value, empty when the host takes it. `kind` is the item's kind and
 // the item not a deletion.
 QString CheckItem(const QString& kind, const QString& item, QDate today) {
@@ -62,8 +47,9 @@ QString CheckItem(const QString& kind, const QString& item, QDate today) {
     if (kind == QLatin1String("Z")) {
         // A percentage up to 100, or "$" and an amount.
         const QString value = item.mid(1);
-        const bool percent = Whole(value, QStringLiteral("\\d{1,3}(\\.\\d{1,2})?")) &&
-                             Hundredths(value).value_or(0) <= 10000;
+        const bool percent =
+            Whole(value, QStringLiteral("\\d{1,3}(\\.\\d{1,2})?")) &&
+            HostAmount(value).value_or(Amount()) <= Amount::Read(QStringLiteral("100"));
         return percent || Whole(value, QStringLiteral("\\$") + kAmount)
                    ? QString()
                    : QStringLiteral("INVALID COMMISSION");
@@ -100,13 +86,12 @@ const QStringList kDeletions = {
 
 } // namespace
 
-std::optional<qint64> Hundredths(const QString& amount) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,12})(?:\\.(\\d{1,2}))?$"));
-    const auto m = form.match(amount.trimmed());
-    if (!m.hasMatch())
+std::optional<Amount> HostAmount(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^\\d{1,12}(?:\\.\\d{1,2})?$"));
+    const QString amount = text.trimmed();
+    if (!form.match(amount).hasMatch())
         return std::nullopt;
-    const QString cents = m.captured(2).leftJustified(2, u'0');
-    return m.captured(1).toLongLong() * 100 + cents.toLongLong();
+    return Amount::Parse(amount);
 }
 
 int Decimals(const QString& amount) {
@@ -114,19 +99,18 @@ int Decimals(const QString& amount) {
     return point < 0 ? 0 : int(std::min<qsizetype>(2, amount.size() - point - 1));
 }
 
-QString AmountText(qint64 hundredths, int decimals) {
-    const QString units = QString::number(hundredths / 100);
-    if (decimals <= 0)
-        return units;
-    const QString cents = QString::number(hundredths % 100).rightJustified(2, u'0');
-    return units + u'.' + cents.left(decimals);
+QString HostAmountText(const Amount& amount, int decimals) {
+    // Exact: the amount has no more than two decimals.
+    const QString text = amount.Format(QStringLiteral("0.00"));
+    const qsizetype point = text.indexOf(u'.');
+    return decimals <= 0 ? text.left(point) : text.left(point + 1 + std::min(decimals, 2));
 }
 
 QString CheckFormOfPayment(const QString& fop, QDate today, QString* amount) {
     const qsizetype dollar = fop.indexOf(u'$');
     const QString form = dollar < 0 ? fop : fop.left(dollar);
     const QString paid = dollar < 0 ? QString() : fop.mid(dollar + 1);
-    if (dollar >= 0 && (!Whole(paid, kAmount) || Hundredths(paid).value_or(0) == 0))
+    if (dollar >= 0 && (!Whole(paid, kAmount) || HostAmount(paid).value_or(Amount()).IsZero()))
         return kInvalidAmount.arg(fop);
     if (amount)
         *amount = paid;
@@ -138,7 +122,7 @@ QString CheckFormOfPayment(const QString& fop, QDate today, QString* amount) {
     const auto m = card.match(form);
     if (!m.hasMatch())
         return kInvalidFop.arg(form);
-    if (!CardNumberChecks(m.captured(1)))
+    if (!PassesLuhn(m.captured(1)))
         return kInvalidCard;
     const int month = m.captured(2).toInt();
     if (month < 1 || month > 12)

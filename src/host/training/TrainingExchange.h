@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,14 @@
 // forms of payment, and the ticketing modifiers of a filed fare ("TMU" entries).
 namespace training {
 
-// An amount written as a decimal text ("3400", "170.00", "4.5") in hundredths; none when the
-// text is not an amount.
-std::optional<qint64> Hundredths(const QString& amount);
+// An amount as the host's screens and entries write it: up to twelve digits and at most two
+// decimals ("3400", "170.00", "4.5"), blanks around it allowed; none for any other text.
+std::optional<Amount> HostAmount(const QString& text);
 // Decimals written in an amount: 0, 1 or 2.
 int Decimals(const QString& amount);
-// An amount in hundredths written with that many decimals.
-QString AmountText(qint64 hundredths, int decimals);
+// An amount of at most two decimals written with `decimals` of them (0, 1 or 2): the host cuts
+// the further decimals off, it does not round ("12.35" with one decimal is "12.3").
+QString HostAmountText(const Amount& amount, int decimals);
 
 // A form of payment the host takes: CASH, CHECK, or a card "CC", its two-letter type, its
 // number and "/D" with the expiry month and year ("CCVI4111111111111111/D1226"), optionally

@@ -169,19 +169,42 @@ class Reader {
         return office;
     }
 
+    // A field of a row that may be written as a copy of a booking segment: required unless the
+    // row is such a copy (`copied`), whose value (`current`) a field given replaces.
+    QString CopiedOrRequired(const QJsonObject& o, const char* key, const QString& at,
+                             const QString& pattern, bool copied, const QString& current) {
+        if (o.contains(QLatin1String(key)) || !copied)
+            return Required(o, key, at, pattern);
+        return current;
+    }
+
+    // The flight of a segment, a coupon or a fare row: carrier, flight, class, date and cities,
+    // each taken from `copy` when the row is a copy and leaves it out. The departure time is
+    // read by each row under its own key ("departure", "time"), after the fields between.
+    FlightLeg ReadFlightLeg(const QJsonObject& o, const QString& at, const FlightLeg& copy,
+                            bool copied) {
+        FlightLeg leg = copy;
+        leg.carrier =
+            CopiedOrRequired(o, "carrier", at, QStringLiteral("[A-Z0-9]{2}"), copied, leg.carrier);
+        leg.flight =
+            CopiedOrRequired(o, "flight", at, QStringLiteral("\\d{1,4}"), copied, leg.flight);
+        leg.bookingClass =
+            CopiedOrRequired(o, "class", at, QStringLiteral("[A-Z]"), copied, leg.bookingClass);
+        if (o.contains(QLatin1String("date")) || !copied)
+            leg.date = Date(o, "date", at, true);
+        leg.board = CopiedOrRequired(o, "board", at, QStringLiteral("[A-Z]{3}"), copied, leg.board);
+        leg.off = CopiedOrRequired(o, "off", at, QStringLiteral("[A-Z]{3}"), copied, leg.off);
+        return leg;
+    }
+
     Segment ReadSegment(const QJsonObject& o, const QString& at) {
         Segment s;
-        s.carrier = Required(o, "carrier", at, QStringLiteral("[A-Z0-9]{2}"));
-        s.flight = Required(o, "flight", at, QStringLiteral("\\d{1,4}"));
-        s.bookingClass = Required(o, "class", at, QStringLiteral("[A-Z]"));
-        s.date = Date(o, "date", at, true);
-        s.board = Required(o, "board", at, QStringLiteral("[A-Z]{3}"));
-        s.off = Required(o, "off", at, QStringLiteral("[A-Z]{3}"));
+        s.Leg() = ReadFlightLeg(o, at, FlightLeg(), false);
         s.status = Text(o, "status", at, QStringLiteral("[A-Z]{2}"), s.status);
         s.seats = o.value(QLatin1String("seats")).toInt(1);
         if (s.seats < 1 || s.seats > 9)
             Problem(at, QStringLiteral("\"seats\" must be 1 to 9"));
-        s.departure = Required(o, "departure", at, QStringLiteral("\\d{4}"));
+        s.time = Required(o, "departure", at, QStringLiteral("\\d{4}"));
         s.arrival = Required(o, "arrival", at, QStringLiteral("\\d{4}"));
         s.arrivalDayOffset = o.value(QLatin1String("arrivalDayOffset")).toInt(0);
         return s;
@@ -191,36 +214,20 @@ class Reader {
         Coupon c;
         // A coupon may be written as a copy of a PNR segment, with changes.
         const int fromSegment = o.value(QLatin1String("segment")).toInt(0);
+        FlightLeg copy;
         if (o.contains(QLatin1String("segment"))) {
             if (fromSegment < 1 || fromSegment > segments.size()) {
                 Problem(
                     at,
                     QStringLiteral("\"segment\" %1 is not a segment of the PNR").arg(fromSegment));
             } else {
-                const Segment& s = segments.at(fromSegment - 1);
-                c.carrier = s.carrier;
-                c.flight = s.flight;
-                c.bookingClass = s.bookingClass;
-                c.date = s.date;
-                c.board = s.board;
-                c.off = s.off;
-                c.time = s.departure;
+                copy = segments.at(fromSegment - 1).Leg();
             }
         }
+        // A segment number out of range counts as a copy (of nothing): the problem is named once.
         const bool copied = fromSegment > 0;
-        auto field = [&](const char* key, const QString& pattern, const QString& current) {
-            if (o.contains(QLatin1String(key)) || !copied)
-                return Required(o, key, at, pattern);
-            return current;
-        };
-        c.carrier = field("carrier", QStringLiteral("[A-Z0-9]{2}"), c.carrier);
-        c.flight = field("flight", QStringLiteral("\\d{1,4}"), c.flight);
-        c.bookingClass = field("class", QStringLiteral("[A-Z]"), c.bookingClass);
-        if (o.contains(QLatin1String("date")) || !copied)
-            c.date = Date(o, "date", at, true);
-        c.board = field("board", QStringLiteral("[A-Z]{3}"), c.board);
-        c.off = field("off", QStringLiteral("[A-Z]{3}"), c.off);
-        c.time = field("time", QStringLiteral("\\d{4}"), c.time);
+        c.Leg() = ReadFlightLeg(o, at, copy, copied);
+        c.time = CopiedOrRequired(o, "time", at, QStringLiteral("\\d{4}"), copied, c.time);
         c.status = Text(o, "status", at, QString(), c.status);
         if (!kCouponStatuses.contains(c.status))
             Problem(at, QStringLiteral("unknown coupon status \"%1\"").arg(c.status));
@@ -362,29 +369,9 @@ class Reader {
         }
         // The booking's segment of that number gives the flight, unless the row says otherwise.
         const bool copied = f.number >= 1 && f.number <= segments.size();
-        if (copied) {
-            const Segment& s = segments.at(f.number - 1);
-            f.carrier = s.carrier;
-            f.flight = s.flight;
-            f.bookingClass = s.bookingClass;
-            f.date = s.date;
-            f.board = s.board;
-            f.off = s.off;
-            f.time = s.departure;
-        }
-        auto field = [&](const char* key, const QString& pattern, const QString& current) {
-            if (o.contains(QLatin1String(key)) || !copied)
-                return Required(o, key, at, pattern);
-            return current;
-        };
-        f.carrier = field("carrier", QStringLiteral("[A-Z0-9]{2}"), f.carrier);
-        f.flight = field("flight", QStringLiteral("\\d{1,4}"), f.flight);
-        f.bookingClass = field("class", QStringLiteral("[A-Z]"), f.bookingClass);
-        if (o.contains(QLatin1String("date")) || !copied)
-            f.date = Date(o, "date", at, true);
-        f.board = field("board", QStringLiteral("[A-Z]{3}"), f.board);
-        f.off = field("off", QStringLiteral("[A-Z]{3}"), f.off);
-        f.time = field("time", QStringLiteral("\\d{4}"), f.time);
+        const FlightLeg copy = copied ? segments.at(f.number - 1).Leg() : FlightLeg();
+        f.Leg() = ReadFlightLeg(o, at, copy, copied);
+        f.time = CopiedOrRequired(o, "time", at, QStringLiteral("\\d{4}"), copied, f.time);
         f.status = Text(o, "status", at, QStringLiteral("[A-Z]{2}"), f.status);
         f.fareBasis = Required(o, "fareBasis", at, kFareBasisForm);
         f.designator = Text(o, "designator", at, QStringLiteral("(%1)?").arg(kDesignatorForm));

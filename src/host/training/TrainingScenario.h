@@ -24,26 +24,29 @@ struct Passenger {
     bool infant = false;
 };
 
-struct Segment {
+// A flight as a booking's segment, a ticket's coupon and a filed fare's row each carry it.
+struct FlightLeg {
     QString carrier;
     QString flight; // digits, printed right-aligned in four places
     QString bookingClass;
     QDate date;
     QString board, off;
+    QString time; // departure, HHMM
+
+    // The leg alone, to be copied from or to a segment, a coupon or a fare row.
+    FlightLeg& Leg() { return *this; }
+    const FlightLeg& Leg() const { return *this; }
+};
+
+struct Segment : FlightLeg {
     QString status = QStringLiteral("HK");
     int seats = 1;
-    QString departure, arrival; // HHMM
+    QString arrival; // HHMM
     int arrivalDayOffset = 0;
 };
 
-struct Coupon {
+struct Coupon : FlightLeg {
     QString status = QStringLiteral("OPEN"); // four characters: OPEN, ARPT, USED, FLWN, VOID...
-    QString carrier;
-    QString flight;
-    QString bookingClass;
-    QDate date;
-    QString board, off;
-    QString time;                                 // departure, HHMM
     QString segmentStatus = QStringLiteral("OK"); // ST column: OK, NS (infant without seat)...
     QString fareBasis;
     QString nvb, nva; // DDMMM, empty when not set
@@ -112,16 +115,11 @@ constexpr int kFareCalcLimit = 250;
 
 // A row of a filed fare's manual-fare screen: an air segment, or a surface segment (ARNK) over
 // which the passenger travels by other means.
-struct FareSegment {
+// The leg of an ARNK row holds only its cities.
+struct FareSegment : FlightLeg {
     int number = 0;       // the booking's segment number, printed in column 64; 0 for ARNK
     bool surface = false; // ARNK: only the city where the surface sector begins is printed
     QString mark;         // column 1: "X" (connection) or "O" (stopover) at the row's city
-    QString carrier;
-    QString flight;
-    QString bookingClass;
-    QDate date;
-    QString board, off;
-    QString time;                          // departure, HHMM
     QString status = QStringLiteral("OK"); // ST column
     QString fareBasis;
     QString designator; // ticket designator, printed after the fare basis and a "/"

@@ -311,7 +311,7 @@ QStringList PnrDisplay(const Scenario& scenario) {
             .Put(16, DayMonth(s.date))
             .Put(22, s.board + s.off)
             .Put(29, s.status + QString::number(s.seats))
-            .Put(34, s.departure)
+            .Put(34, s.time)
             .Put(39, s.arrivalDayOffset > 0 ? QStringLiteral("#") : QStringLiteral(" "))
             .Put(40, s.arrival)
             .Put(46, QStringLiteral("O*"))
@@ -556,7 +556,7 @@ QString CurrentPnrXml(const Scenario& scenario) {
         w.writeTextElement(QStringLiteral("NumPsgrs"), QString::number(s.seats));
         w.writeTextElement(QStringLiteral("StartAirp"), s.board);
         w.writeTextElement(QStringLiteral("EndAirp"), s.off);
-        w.writeTextElement(QStringLiteral("StartTm"), QString::number(s.departure.toInt()));
+        w.writeTextElement(QStringLiteral("StartTm"), QString::number(s.time.toInt()));
         w.writeTextElement(QStringLiteral("EndTm"), QString::number(s.arrival.toInt()));
         w.writeTextElement(QStringLiteral("BIC"), s.bookingClass);
         w.writeTextElement(QStringLiteral("FltNum"), s.flight);

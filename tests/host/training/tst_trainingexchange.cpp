@@ -5,6 +5,7 @@
 // the readable rows at their columns, the rows sent back padded and joined.
 #include "TrainingFixtures.h"
 
+#include "host/training/TrainingExchange.h"
 #include "host/training/TrainingExchangeScreens.h"
 
 #include <QTest>
@@ -174,6 +175,8 @@ class TestTrainingExchange : public QObject {
     void ignoreDropsTheExchange();
     void endingTheTransactionReissues();
     void exchangeAndPaymentDisplaysAfterwards();
+    void hostAmounts_data();
+    void hostAmounts();
 };
 
 void TestTrainingExchange::exchangeScreenColumns_data() {
@@ -892,6 +895,8 @@ void TestTrainingExchange::exchangeAndPaymentDisplaysAfterwards() {
     screen.Set(kBsr, QStringLiteral("1"));
     screen.Set(kOrigFop, QStringLiteral("CASH"));
     screen.Set(kOrigCity, QStringLiteral("KHH"));
+    // A first issue of its own, so that it cannot pass for the exchanged ticket's number.
+    screen.Set(kOrigTicket, QStringLiteral("6952401470001"));
     const Form prompt(s.Entry(screen.Entry()));
     QCOMPARE(prompt.rows.first(), QStringLiteral(">*MR       TOTAL ADD COLLECT  TWD      2500"));
     QVERIFY(s.Entry(prompt.rows.first().mid(1) +
@@ -923,6 +928,42 @@ void TestTrainingExchange::exchangeAndPaymentDisplaysAfterwards() {
     // Another fare's passenger has no exchange.
     QCOMPARE(FirstRow(s.Entry(QStringLiteral("*EX1/2"))),
              QStringLiteral("PASSENGER NOT IN FILED FARE"));
+}
+
+// The amounts of the exchange: what the host reads as an amount, and how it writes a balance
+// with the decimals of the amounts it came from (cut, not rounded).
+void TestTrainingExchange::hostAmounts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("written"); // with `decimals` decimals
+
+    QTest::newRow("whole") << "3400" << true << 0 << "3400";
+    QTest::newRow("whole, two decimals asked") << "3400" << true << 2 << "3400.00";
+    QTest::newRow("one decimal padded") << "4.5" << true << 2 << "4.50";
+    QTest::newRow("second decimal cut") << "12.35" << true << 1 << "12.3";
+    QTest::newRow("decimals cut, not rounded") << "12.99" << true << 0 << "12";
+    QTest::newRow("blanks around") << " 170.00 " << true << 2 << "170.00";
+    QTest::newRow("twelve digits") << "999999999999.99" << true << 2 << "999999999999.99";
+    QTest::newRow("zero") << "0" << true << 1 << "0.0";
+    QTest::newRow("thirteen digits") << "1000000000000" << false << 0 << "";
+    QTest::newRow("three decimals") << "5.125" << false << 0 << "";
+    QTest::newRow("sign") << "-5" << false << 0 << "";
+    QTest::newRow("no digit before the point") << ".5" << false << 0 << "";
+    QTest::newRow("exponent") << "1e3" << false << 0 << "";
+    QTest::newRow("exempt") << "EXEMPT" << false << 0 << "";
+    QTest::newRow("empty") << "" << false << 0 << "";
+}
+
+void TestTrainingExchange::hostAmounts() {
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(int, decimals);
+    QFETCH(QString, written);
+    const std::optional<Amount> amount = training::HostAmount(text);
+    QCOMPARE(amount.has_value(), read);
+    if (amount)
+        QCOMPARE(training::HostAmountText(*amount, decimals), written);
 }
 
 QTEST_GUILESS_MAIN(TestTrainingExchange)

@@ -6,6 +6,7 @@
 #include "host/training/TrainingScreens.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +131,8 @@ class TestTrainingScreens : public QObject {
     void oversizedScenarioFileIsRefused();
     void sumAmounts_data();
     void sumAmounts();
+    void flightLegOfCouponAndFareRow_data();
+    void flightLegOfCouponAndFareRow();
     void ticketDisplayColumns();
     void everyTicketDisplayReadsBack_data();
     void everyTicketDisplayReadsBack();
@@ -406,6 +409,83 @@ void TestTrainingScreens::sumAmounts() {
     QFETCH(QStringList, amounts);
     QFETCH(QString, sum);
     QCOMPARE(training::SumAmounts(amounts), sum);
+}
+
+// A ticket's coupon and a filed fare's row read the same JSON row: the flight is copied from the
+// booking's segment the row names, field by field replaced by what the row gives.
+void TestTrainingScreens::flightLegOfCouponAndFareRow_data() {
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("couponLeg"); // carrier flight class date board off time
+    QTest::addColumn<QString>("fareLeg");
+    QTest::addColumn<QString>("problem"); // of the coupon, then of the fare row; empty for none
+
+    QTest::newRow("copy of segment 1")
+        << QByteArray(R"({"segment":1,"fareBasis":"KLOWTW"})") << "BR 205 K 2025-03-13 TPE BKK 0720"
+        << "BR 205 K 2025-03-13 TPE BKK 0720" << QString();
+    QTest::newRow("copy of segment 2, one city and the time changed")
+        << QByteArray(R"({"segment":2,"board":"HKT","time":"0935","fareBasis":"KLOWTW"})")
+        << "BR 206 K 2025-03-19 HKT TPE 0935"
+        << "BR 206 K 2025-03-19 HKT TPE 0935" << QString();
+    QTest::newRow("copy with every field given")
+        << QByteArray(R"({"segment":1,"carrier":"CI","flight":"7","class":"Y","date":"TODAY+5",
+                          "board":"KHH","off":"NRT","time":"1215","fareBasis":"YOW"})")
+        << "CI 7 Y 2025-03-15 KHH NRT 1215"
+        << "CI 7 Y 2025-03-15 KHH NRT 1215" << QString();
+    // A coupon naming no booking segment counts as a copy of nothing (the one problem is the
+    // segment number); a fare row's segment beyond the booking is no copy: every field is missing.
+    QTest::newRow("segment beyond the booking")
+        << QByteArray(R"({"segment":5,"fareBasis":"KLOWTW"})") << "     "
+        << "     "
+        << "\"segment\" 5 is not a segment of the PNR|\"carrier\" is missing";
+}
+
+void TestTrainingScreens::flightLegOfCouponAndFareRow() {
+    QFETCH(QByteArray, row);
+    QFETCH(QString, couponLeg);
+    QFETCH(QString, fareLeg);
+    QFETCH(QString, problem);
+    const QByteArray json = R"({"title":"T","pnr":{"recordLocator":"Q7DKZ2",
+        "passengers":[{"name":"WU/JIAHAO MR"}],
+        "segments":[{"carrier":"BR","flight":"205","class":"K","date":"TODAY+3","board":"TPE",
+                     "off":"BKK","departure":"0720","arrival":"1000"},
+                    {"carrier":"BR","flight":"206","class":"K","date":"TODAY+9","board":"BKK",
+                     "off":"TPE","departure":"1120","arrival":"1600"}],
+        "filedFares":[{"number":1,"passengers":[{"number":1,"name":"WU/JIAHAO MR"}],
+                       "segments":[)" +
+                            row + R"(],"fareCalc":"TPE BR TPE 100NUC100END ROE1",
+                       "taxScreen":{"fare":{"currency":"TWD","amount":"3100"},"taxes":[]}}]},
+        "tickets":[{"number":"6955555555555","name":"WU/JIAHAO MR","issued":"TODAY",
+                    "fare":{"currency":"TWD","amount":"3100"},
+                    "fareCalc":"TPE BR TPE 100NUC100END ROE1","coupons":[)" +
+                            row + "]}]}";
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    QVERIFY(!object.isEmpty());
+    QStringList problems;
+    const training::Scenario scenario = training::ReadScenario(object, kToday, &problems);
+    auto leg = [](const training::FlightLeg& l) {
+        return QStringList{l.carrier, l.flight, l.bookingClass, l.date.toString(Qt::ISODate),
+                           l.board,   l.off,    l.time}
+            .join(u' ')
+            .simplified();
+    };
+    QCOMPARE(scenario.tickets.size(), 1);
+    QCOMPARE(scenario.tickets.first().coupons.size(), 1);
+    QCOMPARE(scenario.pnr.filedFares.size(), 1);
+    QCOMPARE(scenario.pnr.filedFares.first().passengers.size(), 1);
+    const training::FareBuild& build = scenario.pnr.filedFares.first().passengers.first().fare;
+    QCOMPARE(build.segments.size(), 1);
+    QCOMPARE(leg(scenario.tickets.first().coupons.first()), couponLeg.simplified());
+    QCOMPARE(leg(build.segments.first()), fareLeg.simplified());
+    if (problem.isEmpty()) {
+        QCOMPARE(problems.join(u'\n'), QString());
+        return;
+    }
+    const QStringList expected = problem.split(u'|');
+    const QStringList couponProblems = problems.filter(QStringLiteral(" coupon 1:"));
+    QVERIFY2(!couponProblems.isEmpty() && couponProblems.first().endsWith(expected.at(0)),
+             qPrintable(problems.join(u'\n')));
+    QCOMPARE(couponProblems.size(), 1);
+    QVERIFY2(problems.filter(expected.at(1)).size() == 1, qPrintable(problems.join(u'\n')));
 }
 
 void TestTrainingScreens::ticketDisplayColumns() {
