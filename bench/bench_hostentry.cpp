@@ -8,8 +8,8 @@
 // touches fresh pages again; the page faults per line show how much of that is the system's.
 
 #include "app/ProcessMemory.h"
+#include "core/ScreenText.h"
 #include "host/HostConversation.h"
-#include "host/ScreenText.h"
 
 #include <QList>
 #include <QString>

@@ -9,9 +9,9 @@
 // (with nothing to draw here). The training host's own work beyond its delay (building its
 // screens, waking from the sleep) is counted as the program's, so the figure errs high.
 
-#include "app/shell/TicketLoad.h"
 #include "host/HostConversation.h"
 #include "host/PnrQuery.h"
+#include "host/TicketLoad.h"
 #include "host/training/TrainingHost.h"
 #include "void/VoidTicket.h"
 

@@ -4,8 +4,8 @@
 // the time per unit of input: a reader that works in linear time costs the same per unit at
 // every size.
 
+#include "core/ScreenText.h"
 #include "host/PnrQuery.h"
-#include "host/ScreenText.h"
 #include "host/training/TrainingScenario.h"
 
 #include <QJsonArray>

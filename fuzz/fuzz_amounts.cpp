@@ -4,10 +4,10 @@
 // the refunds).
 #include "FuzzInput.h"
 
+#include "core/Amount.h"
 #include "exchange/TaxComparison.h"
 #include "exchange/TaxList.h"
 #include "exchange/WorksheetLogic.h"
-#include "host/Amount.h"
 
 namespace {
 

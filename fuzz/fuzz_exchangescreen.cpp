@@ -2,9 +2,9 @@
 // input is the screen's raw lines.
 #include "FuzzInput.h"
 
+#include "core/Amount.h"
+#include "core/ScreenText.h"
 #include "exchange/ExchangeScreen.h"
-#include "host/Amount.h"
-#include "host/ScreenText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString response = FuzzText(data, size);

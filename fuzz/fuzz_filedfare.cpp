@@ -3,9 +3,9 @@
 // each reader takes it whole.
 #include "FuzzInput.h"
 
+#include "core/ScreenText.h"
 #include "exchange/FiledFareReader.h"
 #include "exchange/WorksheetLogic.h"
-#include "host/ScreenText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString response = FuzzText(data, size);

@@ -7,7 +7,7 @@
 #include "FuzzInput.h"
 #include "IniRoundTrip.h"
 
-#include "app/shell/IniFile.h"
+#include "core/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

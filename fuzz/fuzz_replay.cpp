@@ -5,7 +5,7 @@
 // query. The rest is the live host's script (ScriptedHost): pages separated by form feeds.
 #include "FuzzHosts.h"
 
-#include "host/CardMask.h"
+#include "core/CardMask.h"
 #include "host/PnrQuery.h"
 #include "host/ReplayHost.h"
 

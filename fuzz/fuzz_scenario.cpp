@@ -3,11 +3,11 @@
 // line) and the program's readers read its tickets back. The input is the scenario file.
 #include "FuzzHosts.h"
 
-#include "app/shell/TicketLoad.h"
+#include "core/ScreenText.h"
 #include "exchange/FiledFareReader.h"
 #include "exchange/TicketDisplayReader.h"
 #include "exchange/WorksheetLogic.h"
-#include "host/ScreenText.h"
+#include "host/TicketLoad.h"
 #include "host/training/TrainingHost.h"
 #include "host/training/TrainingScenario.h"
 #include "revalidate/CouponReader.h"

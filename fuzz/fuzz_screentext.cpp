@@ -2,7 +2,7 @@
 // page joining and the tag breaks of the log.
 #include "FuzzInput.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = FuzzText(data, size);

@@ -4,9 +4,9 @@
 // modifier text and as the confirmation's fields.
 #include "FuzzInput.h"
 
+#include "core/Amount.h"
+#include "core/ScreenText.h"
 #include "exchange/ExchangeSubmission.h"
-#include "host/Amount.h"
-#include "host/ScreenText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString response = FuzzText(data, size);

@@ -3,9 +3,9 @@
 // readers on the raw text.
 #include "FuzzHosts.h"
 
-#include "app/shell/TicketEntry.h"
-#include "app/shell/TicketLoad.h"
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
+#include "core/TicketEntry.h"
+#include "host/TicketLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = FuzzText(data, size);

@@ -1,9 +1,9 @@
 #include "app/TicketNoDialog.h"
 
-#include "app/shell/Captions.h"
-#include "app/shell/Desk.h"
-#include "app/shell/Prompts.h"
-#include "app/shell/TicketNumberForm.h"
+#include "gui/Captions.h"
+#include "gui/Desk.h"
+#include "gui/Prompts.h"
+#include "gui/TicketNumberForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/TicketEntry.h"
+#include "core/TicketEntry.h"
 
 #include <QDialog>
 

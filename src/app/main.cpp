@@ -1,9 +1,9 @@
 #include "app/Application.h"
 #include "app/ProcessMemory.h"
 #include "app/SignalClose.h"
-#include "app/shell/LogJournal.h"
-#include "app/shell/Prompts.h"
 #include "app/uMain.h"
+#include "core/LogJournal.h"
+#include "gui/Prompts.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "app/uExchangeTkNo.h"
 
-#include "app/shell/Desk.h"
+#include "gui/Desk.h"
 
 #include <QLabel>
 

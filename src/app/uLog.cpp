@@ -1,7 +1,7 @@
 #include "app/uLog.h"
 
-#include "app/shell/FormWidgets.h"
-#include "host/CardMask.h"
+#include "core/CardMask.h"
+#include "gui/FormWidgets.h"
 
 #include <QDateTime>
 #include <QDir>

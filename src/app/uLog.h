@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/LogJournal.h"
+#include "core/LogJournal.h"
 
 #include <QDialog>
 #include <QStringList>

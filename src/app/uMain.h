@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/shell/CountryProfile.h"
-#include "app/shell/Desk.h"
-#include "app/shell/HostActivityBar.h"
-#include "app/shell/ToolkitTranslation.h"
-#include "app/update/UpdateLocation.h"
-#include "app/update/UpdateSignature.h"
+#include "core/CountryProfile.h"
+#include "core/ToolkitTranslation.h"
+#include "gui/Desk.h"
+#include "gui/HostActivityBar.h"
 #include "host/HostAccess.h"
 #include "host/HostConversation.h"
+#include "update/UpdateLocation.h"
+#include "update/UpdateSignature.h"
 #include "workrecord/WorkRecorder.h"
 #include "workrecord/WorkStore.h"
 

@@ -1,9 +1,9 @@
 #include "app/uWorkReport.h"
 
-#include "app/shell/Desk.h"
-#include "app/shell/JobDocuments.h"
-#include "app/shell/JobTexts.h"
-#include "app/shell/Prompts.h"
+#include "gui/Desk.h"
+#include "gui/JobDocuments.h"
+#include "gui/JobTexts.h"
+#include "gui/Prompts.h"
 #include "workrecord/WorkStore.h"
 
 #include <QComboBox>

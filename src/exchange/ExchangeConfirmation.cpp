@@ -1,9 +1,9 @@
 #include "exchange/ExchangeConfirmation.h"
 
-#include "host/Amount.h"
-#include "host/CardMask.h"
+#include "core/Amount.h"
+#include "core/CardMask.h"
+#include "core/ScreenText.h"
 #include "host/HostConversation.h"
-#include "host/ScreenText.h"
 
 #include <utility>
 

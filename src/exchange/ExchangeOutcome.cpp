@@ -1,6 +1,6 @@
 #include "exchange/ExchangeOutcome.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 
 #include <QRegularExpression>
 

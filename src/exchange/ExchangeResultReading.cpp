@@ -1,8 +1,8 @@
 #include "exchange/ExchangeResultReading.h"
 
+#include "core/ScreenText.h"
 #include "exchange/ExchangeOutcome.h"
 #include "host/HostConversation.h"
-#include "host/ScreenText.h"
 
 ExchangeResult ReadExchangeResultFromHost(HostConversation& host,
                                           const ExchangeResultQuery& query) {

@@ -1,7 +1,7 @@
 #include "exchange/ExchangeScreen.h"
 
-#include "host/Amount.h"
-#include "host/ScreenText.h"
+#include "core/Amount.h"
+#include "core/ScreenText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "exchange/ExchangeSubmission.h"
 
+#include "core/Amount.h"
+#include "core/ScreenText.h"
 #include "exchange/ExchangeScreen.h"
-#include "host/Amount.h"
-#include "host/ScreenText.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "exchange/FareFiling.h"
 
+#include "core/Amount.h"
 #include "exchange/TaxList.h"
 #include "exchange/WorksheetLogic.h"
-#include "host/Amount.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "exchange/FiledFareReader.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "exchange/TaxComparison.h"
 
-#include "host/Amount.h"
+#include "core/Amount.h"
 
 TaxComparison CompareTaxes(const QList<TaxItem>& originalTaxes, const QList<TaxItem>& newTaxes,
                            const QString& amountFormat) {

@@ -1,6 +1,6 @@
 #include "exchange/TaxList.h"
 
-#include "host/Amount.h"
+#include "core/Amount.h"
 
 namespace {
 

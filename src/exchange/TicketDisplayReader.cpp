@@ -1,6 +1,6 @@
 #include "exchange/TicketDisplayReader.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 
 namespace {
 

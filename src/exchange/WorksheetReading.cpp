@@ -1,7 +1,7 @@
 #include "exchange/WorksheetReading.h"
 
+#include "core/ScreenText.h"
 #include "host/HostConversation.h"
-#include "host/ScreenText.h"
 
 OpenedWorksheet OpenWorksheet(HostConversation& host, const QString& display,
                               const QString& ticketNo, const QString& passenger,

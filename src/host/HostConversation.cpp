@@ -1,6 +1,6 @@
 #include "host/HostConversation.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 
 #include <QHash>
 #include <QStringList>

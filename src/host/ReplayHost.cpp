@@ -1,8 +1,8 @@
 #include "host/ReplayHost.h"
 
-#include "host/CardMask.h"
+#include "core/CardMask.h"
+#include "core/WholeFile.h"
 #include "host/HostConversation.h"
-#include "host/WholeFile.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "Patcher.h"
 
-#include "app/update/HttpFetch.h"
-#include "app/update/UpdateSignature.h"
+#include "update/HttpFetch.h"
+#include "update/UpdateSignature.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include <QVersionNumber>
 
 // One replacement of the program's executable. It fetches the new executable and its signature
-// ("vardex.minisig" beside it, see app/update/UpdateSignature.h), refuses a file that is not
+// ("vardex.minisig" beside it, see update/UpdateSignature.h), refuses a file that is not
 // signed by a trusted key for its own name or whose signed version is not newer than the running
 // one, waits until the old executable can be replaced, keeps the old one as a backup beside it,
 // renames the new one over it and starts it as the program was started. A new executable that

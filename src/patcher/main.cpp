@@ -1,6 +1,6 @@
 #include "Patcher.h"
 
-#include "app/update/UpdateSignature.h"
+#include "update/UpdateSignature.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "revalidate/CouponReader.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "workrecord/WorkRecord.h"
 
-#include "host/CardMask.h"
-#include "host/ScreenText.h"
+#include "core/CardMask.h"
+#include "core/ScreenText.h"
 
 #include <QStringList>
 

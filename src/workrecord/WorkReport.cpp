@@ -1,6 +1,6 @@
 #include "workrecord/WorkReport.h"
 
-#include "host/Amount.h"
+#include "core/Amount.h"
 #include "workrecord/WorkStore.h"
 
 #include <QMap>

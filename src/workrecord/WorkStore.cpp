@@ -1,6 +1,6 @@
 #include "workrecord/WorkStore.h"
 
-#include "host/CardMask.h"
+#include "core/CardMask.h"
 
 #include <QFile>
 #include <QFileInfo>

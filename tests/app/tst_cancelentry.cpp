@@ -4,9 +4,9 @@
 
 #include "AnsweringHost.h"
 #include "TestWindow.h"
-#include "app/shell/BusyIndicator.h"
-#include "app/shell/HostActivityBar.h"
 #include "app/uLog.h"
+#include "gui/BusyIndicator.h"
+#include "gui/HostActivityBar.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "TestWindow.h"
 #include "app/Application.h"
-#include "app/shell/BusyIndicator.h"
 #include "app/uLog.h"
+#include "gui/BusyIndicator.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The host the settings file chooses: on this machine the terminal's automation objects cannot be
 // had, so "terminal" gives a host whose every call fails, with the reason to log.
-#include "app/shell/HostFactory.h"
+#include "app/HostFactory.h"
 
 #include <QtTest>
 

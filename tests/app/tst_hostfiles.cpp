@@ -7,7 +7,7 @@
 #include "app/SignalClose.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
-#include "host/WholeFile.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,21 +3,21 @@
 // carry mnemonics that do not clash within a window, in both shipped languages.
 
 #include "TestWindow.h"
-#include "app/shell/FormWidgets.h"
-#include "app/shell/IniFile.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
 #include "app/uRevalidateTkNo.h"
 #include "app/uWorkReport.h"
-#include "components/ExStdCtrls.h"
-#include "exchange/uExchange.h"
-#include "exchange/uExchangeConfirm.h"
-#include "exchange/uExchangeConfirmR.h"
-#include "exchange/uRefundEMD.h"
-#include "revalidate/uRevalidate.h"
-#include "void/uVoid.h"
-#include "void/uVoidNoPnr.h"
+#include "core/IniFile.h"
+#include "exchange/ui/uExchange.h"
+#include "exchange/ui/uExchangeConfirm.h"
+#include "exchange/ui/uExchangeConfirmR.h"
+#include "exchange/ui/uRefundEMD.h"
+#include "gui/ExStdCtrls.h"
+#include "gui/FormWidgets.h"
+#include "revalidate/ui/uRevalidate.h"
+#include "void/ui/uVoid.h"
+#include "void/ui/uVoidNoPnr.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -7,12 +7,12 @@
 
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
-#include "app/shell/LogJournal.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
+#include "core/LogJournal.h"
+#include "core/ScreenText.h"
 #include "host/PnrQuery.h"
 #include "host/ReplayHost.h"
-#include "host/ScreenText.h"
 
 #include <QDirIterator>
 #include <QPlainTextEdit>

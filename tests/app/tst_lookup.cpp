@@ -2,9 +2,9 @@
 // the ticket view, and a host answer that is not a ticket.
 
 #include "TicketFixture.h"
-#include "app/shell/TicketNumberForm.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uRevalidateTkNo.h"
+#include "gui/TicketNumberForm.h"
 
 #include <QApplication>
 #include <QClipboard>

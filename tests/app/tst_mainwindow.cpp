@@ -4,9 +4,9 @@
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
 #include "app/SignalClose.h"
-#include "app/shell/IniFile.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
+#include "core/IniFile.h"
 #include "host/ReplayHost.h"
 
 #include <QAction>

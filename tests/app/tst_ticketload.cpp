@@ -2,10 +2,10 @@
 // ticket view shows, proved against transcripts.
 
 #include "TicketFixture.h"
-#include "app/shell/TicketEntry.h"
-#include "app/shell/TicketLoad.h"
+#include "core/TicketEntry.h"
 #include "host/HostConversation.h"
 #include "host/ReplayHost.h"
+#include "host/TicketLoad.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

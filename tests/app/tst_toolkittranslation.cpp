@@ -2,10 +2,10 @@
 // language through Qt's translation of its base module, and stay English without it.
 
 #include "TestFolder.h"
-#include "app/shell/Prompts.h"
-#include "app/shell/ToolkitTranslation.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
+#include "core/ToolkitTranslation.h"
+#include "gui/Prompts.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
 // The exchange screen read and written at its fixed columns, the paid-tax screen, the field
 // conventions, and the result view's reading of the issued screen and of the money screen.
 
+#include "core/Amount.h"
 #include "exchange/ExchangeScreen.h"
-#include "host/Amount.h"
 
 #include <QtTest>
 

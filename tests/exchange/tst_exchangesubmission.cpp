@@ -1,8 +1,8 @@
 // The confirmation's OK: the checks before anything is sent, the ticket modifiers worked out from
 // what the agent changed, and the answers to the host's collection and refund screens.
 
+#include "core/Amount.h"
 #include "exchange/ExchangeSubmission.h"
-#include "host/Amount.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // Filing the new fare: the checks made before anything is sent and the fare-build entries in
 // the host's order, each only when the worksheet differs from what the host holds.
 
+#include "core/Amount.h"
 #include "exchange/FareFiling.h"
 #include "exchange/WorksheetLogic.h"
-#include "host/Amount.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The old ticket's taxes set against the new fare's: what is still to be collected and what is
 // refunded.
+#include "core/Amount.h"
 #include "exchange/TaxComparison.h"
-#include "host/Amount.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // "XT"; and the check for a fare paid that is text (IT, BT).
 #include "exchange/TicketDisplayReader.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 #include "host/training/TrainingScreens.h"
 
 #include <QtTest>

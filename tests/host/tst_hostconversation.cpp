@@ -1,9 +1,9 @@
 #include "HostFakes.h"
 
+#include "core/ScreenText.h"
 #include "host/HostConversation.h"
 #include "host/PnrQuery.h"
 #include "host/ReplayHost.h"
-#include "host/ScreenText.h"
 
 #include <QTest>
 

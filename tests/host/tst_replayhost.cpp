@@ -1,11 +1,11 @@
 #include "HostFakes.h"
 #include "TestFolder.h"
 
-#include "app/shell/HostFactory.h"
+#include "app/HostFactory.h"
+#include "core/ScreenText.h"
 #include "host/HostConversation.h"
 #include "host/PnrQuery.h"
 #include "host/ReplayHost.h"
-#include "host/ScreenText.h"
 
 #include <QTest>
 

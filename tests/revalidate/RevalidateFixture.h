@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TestWindow.h"
-#include "app/shell/TicketEntry.h"
 #include "app/uMain.h"
-#include "components/ExMemTable.h"
-#include "components/ExStdCtrls.h"
+#include "core/TicketEntry.h"
+#include "gui/ExMemTable.h"
+#include "gui/ExStdCtrls.h"
 #include "host/ReplayHost.h"
-#include "revalidate/uRevalidate.h"
+#include "revalidate/ui/uRevalidate.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

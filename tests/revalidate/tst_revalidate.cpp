@@ -1,7 +1,7 @@
 // The revalidation dialog and the main window's ReValiDate button, against transcripts.
 #include "RevalidateFixture.h"
 #include "app/uRevalidateTkNo.h"
-#include "components/ExStdCtrls.h"
+#include "gui/ExStdCtrls.h"
 
 #include <QBrush>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 // new dates (one of them a rebooked flight), and the ticket view shows them afterwards.
 #include "TestWindow.h"
 #include "app/uMain.h"
-#include "components/ExMemTable.h"
-#include "components/ExStdCtrls.h"
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
+#include "gui/ExMemTable.h"
+#include "gui/ExStdCtrls.h"
 #include "host/training/TrainingHost.h"
-#include "revalidate/uRevalidate.h"
+#include "revalidate/ui/uRevalidate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

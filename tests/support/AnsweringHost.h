@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ScreenText.h"
 #include "host/HostAccess.h"
 #include "host/ReplayHost.h"
-#include "host/ScreenText.h"
 
 #include <QString>
 #include <QStringList>

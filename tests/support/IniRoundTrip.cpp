@@ -1,7 +1,7 @@
 #include "IniRoundTrip.h"
 
-#include "app/shell/IniFile.h"
-#include "app/shell/IniLines.h"
+#include "core/IniFile.h"
+#include "core/IniLines.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
-#include "app/shell/Desk.h"
+#include "gui/Desk.h"
 #include "host/HostConversation.h"
 
 #include <QDate>

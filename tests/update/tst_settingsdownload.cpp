@@ -6,7 +6,7 @@
 #include "HttpTestServer.h"
 #include "TestFolder.h"
 #include "UpdateTestKit.h"
-#include "app/update/SettingsDownload.h"
+#include "update/SettingsDownload.h"
 
 #include <QDir>
 #include <QFile>

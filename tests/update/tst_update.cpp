@@ -7,9 +7,9 @@
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
 #include "UpdateTestKit.h"
-#include "app/shell/VersionInfo.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
+#include "core/VersionInfo.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,7 +2,7 @@
 // throwaway keys: what holds, and every way a signature can fail to.
 
 #include "UpdateTestKit.h"
-#include "app/update/UpdateSignature.h"
+#include "update/UpdateSignature.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The void dialog of the open PNR and the main window's Void button, against transcripts.
 #include "VoidFixture.h"
-#include "app/shell/Captions.h"
-#include "app/shell/IniFile.h"
-#include "app/shell/TicketEntry.h"
-#include "void/uVoid.h"
-#include "void/uVoidNoPnr.h"
+#include "core/IniFile.h"
+#include "core/TicketEntry.h"
+#include "gui/Captions.h"
+#include "void/ui/uVoid.h"
+#include "void/ui/uVoidNoPnr.h"
 
 #include <QApplication>
 #include <QCheckBox>

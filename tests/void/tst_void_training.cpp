@@ -1,11 +1,11 @@
 // Both void dialogs from the main window's Void button, against the training host.
 #include "TestWindow.h"
-#include "app/shell/TicketEntry.h"
 #include "app/uLog.h"
 #include "app/uMain.h"
+#include "core/TicketEntry.h"
 #include "host/training/TrainingHost.h"
-#include "void/uVoid.h"
-#include "void/uVoidNoPnr.h"
+#include "void/ui/uVoid.h"
+#include "void/ui/uVoidNoPnr.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // and the real question box.
 #include "TestDesk.h"
 #include "VoidFixture.h"
-#include "app/shell/Prompts.h"
-#include "void/uVoid.h"
-#include "void/uVoidNoPnr.h"
+#include "gui/Prompts.h"
+#include "void/ui/uVoid.h"
+#include "void/ui/uVoidNoPnr.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The void-by-number dialog against transcripts.
 #include "VoidFixture.h"
-#include "void/uVoidNoPnr.h"
+#include "void/ui/uVoidNoPnr.h"
 
 #include <QApplication>
 #include <QClipboard>

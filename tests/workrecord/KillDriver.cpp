@@ -6,8 +6,8 @@
 #include "ScriptedPrompts.h"
 #include "TestWindow.h"
 #include "app/uMain.h"
-#include "components/ExStdCtrls.h"
-#include "exchange/uExchange.h"
+#include "exchange/ui/uExchange.h"
+#include "gui/ExStdCtrls.h"
 #include "host/HostAccess.h"
 
 #include <QApplication>

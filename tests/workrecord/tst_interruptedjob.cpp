@@ -5,8 +5,8 @@
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
 #include "TestWindow.h"
-#include "app/shell/JobTexts.h"
 #include "app/uMain.h"
+#include "gui/JobTexts.h"
 #include "workrecord/WorkStore.h"
 
 #include <QFile>

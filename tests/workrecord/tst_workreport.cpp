@@ -3,9 +3,9 @@
 // with pdftotext; the customer's summary of an exchange in both shipped languages.
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
-#include "app/shell/JobDocuments.h"
 #include "app/uMain.h"
 #include "app/uWorkReport.h"
+#include "gui/JobDocuments.h"
 #include "host/HostAccess.h"
 #include "workrecord/WorkReport.h"
 #include "workrecord/WorkStore.h"

@@ -1,6 +1,6 @@
 #include "host/training/TrainingExchange.h"
 
-#include "host/CardMask.h"
+#include "core/CardMask.h"
 
 #include <QRegularExpression>
 #include <QSet>

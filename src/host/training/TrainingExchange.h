@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Amount.h"
+#include "core/Amount.h"
 
 #include <QDate>
 #include <QString>

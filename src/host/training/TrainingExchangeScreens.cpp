@@ -1,6 +1,6 @@
 #include "host/training/TrainingExchangeScreens.h"
 
-#include "host/ScreenText.h"
+#include "core/ScreenText.h"
 #include "host/training/TrainingScreens.h"
 
 #include <QRegularExpression>

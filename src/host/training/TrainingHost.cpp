@@ -1,6 +1,6 @@
 #include "host/training/TrainingHostState.h"
 
-#include "host/WholeFile.h"
+#include "core/WholeFile.h"
 #include "host/training/TrainingScenario.h"
 #include "host/training/TrainingScreens.h"
 

@@ -1,6 +1,6 @@
 #include "host/training/TrainingScenario.h"
 
-#include "host/Amount.h"
+#include "core/Amount.h"
 #include "host/training/TrainingExchange.h"
 #include "host/training/TrainingScreens.h"
 

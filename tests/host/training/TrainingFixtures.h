@@ -2,8 +2,8 @@
 
 #include "../HostFakes.h"
 
+#include "core/ScreenText.h"
 #include "host/HostConversation.h"
-#include "host/ScreenText.h"
 #include "host/training/TrainingHost.h"
 
 #include <QDate>

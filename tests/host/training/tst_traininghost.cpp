@@ -4,9 +4,9 @@
 #include "TrainingFixtures.h"
 
 #include "TestFolder.h"
-#include "app/shell/HostFactory.h"
-#include "app/shell/IniFile.h"
-#include "app/shell/TicketEntry.h"
+#include "app/HostFactory.h"
+#include "core/IniFile.h"
+#include "core/TicketEntry.h"
 #include "host/PnrQuery.h"
 #include "revalidate/CouponReader.h"
 

@@ -1,7 +1,7 @@
 // The training host's screens, read back at the columns the program reads them.
 #include "TrainingFixtures.h"
 
-#include "host/WholeFile.h"
+#include "core/WholeFile.h"
 #include "host/training/TrainingScenario.h"
 #include "host/training/TrainingScreens.h"
 

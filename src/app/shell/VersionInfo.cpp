@@ -1,9 +1,0 @@
-#include "app/shell/VersionInfo.h"
-
-#include "app/shell/Version.h"
-
-QString GetFileVersion(const QString& executablePath) {
-    // This platform's executables carry no version resource: the build's version stands in.
-    Q_UNUSED(executablePath);
-    return QStringLiteral(FAROVIA_VERSION);
-}
