@@ -141,6 +141,7 @@ bool AgencySender::Connect() {
 }
 
 void AgencySender::Disconnect() {
+    upsert_.reset();
     CloseAgencyConnection(connection_);
 }
 
@@ -208,34 +209,34 @@ void AgencySender::Tick() {
 
 bool AgencySender::Upsert(const QList<JobRow>& rows, QSqlError* error) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (!db.transaction()) {
-        *error = db.lastError();
-        return false;
-    }
-    QSqlQuery query(db);
-    if (!query.prepare(UpsertSql(int(rows.size())))) {
-        *error = query.lastError();
-        db.rollback();
-        return false;
+    // A full batch's statement is prepared once per connection; a shorter one each time.
+    std::unique_ptr<QSqlQuery> shorter;
+    QSqlQuery* query = upsert_.get();
+    if (rows.size() != options_.batchSize || !upsert_) {
+        auto prepared = std::make_unique<QSqlQuery>(db);
+        if (!prepared->prepare(UpsertSql(int(rows.size())))) {
+            *error = prepared->lastError();
+            return false;
+        }
+        query = prepared.get();
+        if (rows.size() == options_.batchSize)
+            upsert_ = std::move(prepared);
+        else
+            shorter = std::move(prepared);
     }
     for (const JobRow& row : rows) {
-        query.addBindValue(row.uuid);
-        query.addBindValue(row.revision);
+        query->addBindValue(row.uuid);
+        query->addBindValue(row.revision);
         for (const QVariant& value : WorkStore::Values(row))
-            query.addBindValue(value);
+            query->addBindValue(value);
     }
-    if (!query.exec()) {
-        *error = query.lastError();
-        db.rollback();
+    // One statement outside a transaction block is a transaction of its own: when it returns
+    // without an error, the server has committed every row of it (or none, on an error).
+    if (!query->exec()) {
+        *error = query->lastError();
         return false;
     }
-    query.finish();
-    // Sent only once the server committed.
-    if (!db.commit()) {
-        *error = db.lastError();
-        db.rollback();
-        return false;
-    }
+    query->finish();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QSqlError;
+class QSqlQuery;
 class QTimer;
 
 // How a desk sends its work record to the agency server.
@@ -65,7 +66,8 @@ class AgencySender final : public QObject {
     void Tick();
     bool Connect();
     void Disconnect();
-    // Sends the rows in one transaction; false when the connection failed (the rows wait).
+    // Sends the rows in one statement (one transaction); false when the connection failed (the
+    // rows wait).
     bool Send(const QList<JobRow>& rows);
     bool SendOneByOne(const QList<JobRow>& rows);
     bool Upsert(const QList<JobRow>& rows, QSqlError* error);
@@ -76,6 +78,7 @@ class AgencySender final : public QObject {
     AgencyOptions options_;
     QString connection_;
     std::unique_ptr<WorkStore> store_;
+    std::unique_ptr<QSqlQuery> upsert_; // a full batch's statement, prepared on the connection
     QTimer* timer_ = nullptr;
     AgencyStatus status_;
     AgencyStatus published_;

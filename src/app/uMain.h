@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class AgencyLink;
 class BusyIndicator;
 class IniFile;
 class Prompts;
@@ -183,6 +184,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     // Opens the work record beside the log, or in the per-user folder when the program folder
     // cannot take it.
     void OpenWorkRecord();
+    // The work record sent to the agency server ([WorkRecord] Server=), its status line.
+    void StartAgencyLink();
     // The index of the listed ticket of that number; -1 when it is not listed.
     int TicketIndex(const QString& number) const;
     void LoadToolkitTranslation();
@@ -211,6 +214,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QString hostKind_;
     WorkStore workStore_;
     std::unique_ptr<StoreRecorder> recorder_;
+    std::unique_ptr<AgencyLink> agency_;
+    QLabel* lbAgency = nullptr;
     BusyIndicator* busy_ = nullptr;
     QList<QPointer<HostActivityBar>> activityBars_; // the dialogs' strips
     TFmLog* fmLog_ = nullptr;

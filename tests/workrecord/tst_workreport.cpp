@@ -3,6 +3,7 @@
 // with pdftotext; the customer's summary of an exchange in both shipped languages.
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
+#include "agency/AgencySender.h"
 #include "app/shell/JobDocuments.h"
 #include "app/uMain.h"
 #include "app/uWorkReport.h"
@@ -153,6 +154,7 @@ class TestWorkReport : public QObject {
     void customerSummary_data();
     void customerSummary();
     void openedFromTheRibbon();
+    void allDesksWhileUnreachable();
 };
 
 void TestWorkReport::csvQuoting_data() {
@@ -351,6 +353,41 @@ void TestWorkReport::openedFromTheRibbon() {
     QCOMPARE(d.prompts.Texts(S("Dialog")), QStringList{S("FmWorkReport")});
     QCOMPARE(captions, (QStringList{S("Today's work"), S("Export &CSV")}));
     QCOMPARE(rows, 6);
+}
+
+// "All desks" while the agency server is not reached: no rows, no totals, the line that says
+// since when; "This desk" shows the record again. Without a server there is no choice at all.
+void TestWorkReport::allDesksWhileUnreachable() {
+    DayDesk d;
+    {
+        TFmWorkReport report(*d.main, d.main->WorkRecordStore());
+        QVERIFY(report.cbDesks->isHidden());
+    }
+    AgencyOptions options;
+    options.workRecordPath = d.main->WorkRecordStore().Path();
+    options.server = S("host=127.0.0.1 port=1 dbname=farovia user=desk_a");
+    AgencyLink link(options);
+    QTRY_COMPARE(int(link.Status().state), int(AgencyStatus::State::Unreachable));
+    TFmWorkReport report(*d.main, d.main->WorkRecordStore(), nullptr, &link);
+    QVERIFY(!report.cbDesks->isHidden());
+    QAbstractItemModel& model = *report.tbJobs->model();
+    QCOMPARE(model.rowCount(), 6);
+    report.cbDesks->setCurrentIndex(1);
+    QVERIFY(report.AllDesks());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(report.Totals().isEmpty());
+    QCOMPARE(report.Table().size(), 1);
+    QCOMPARE(report.Table().first().last(), d.main->MessageText(S("WorkColDesk")));
+    QVERIFY(!report.lbAgencyText->isHidden());
+    QVERIFY2(report.lbAgencyText->text().startsWith(S("agency server unreachable since ") +
+                                                    link.Status().since.toString(S("HH:mm"))),
+             qPrintable(report.lbAgencyText->text()));
+    QVERIFY(!report.BtnSummary->isEnabled());
+    report.cbDesks->setCurrentIndex(0);
+    QCOMPARE(model.rowCount(), 6);
+    QVERIFY(report.lbAgencyText->isHidden());
+    QVERIFY(report.BtnSummary->isEnabled());
+    QCOMPARE(report.Table().first().size(), kReportColumns);
 }
 
 QTEST_MAIN(TestWorkReport)
