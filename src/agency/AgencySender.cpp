@@ -39,12 +39,16 @@ bool OpenAgencyConnection(const QString& name, const QString& server, int connec
                       {}, QSqlError::ConnectionError);
         return false;
     }
-    // The certificate is verified unless the agency's setting says otherwise; later keywords of
-    // a connection string win, so the setting comes last.
-    db.setConnectOptions(
-        QStringLiteral("sslmode=verify-full connect_timeout=%1 application_name=farovia ")
-            .arg(connectTimeoutSeconds) +
-        server);
+    // The certificate is verified unless the agency's setting says otherwise; a statement the
+    // server has not answered in 30 s is given up (a slow server), and a connection that went
+    // silent is noticed within about a minute. Later keywords of a connection string win, so the
+    // setting comes last.
+    db.setConnectOptions(QStringLiteral("sslmode=verify-full connect_timeout=%1 "
+                                        "application_name=farovia keepalives_idle=30 "
+                                        "keepalives_interval=10 keepalives_count=3 "
+                                        "options='-c statement_timeout=30000' ")
+                             .arg(connectTimeoutSeconds) +
+                         server);
     if (db.open())
         return true;
     *error = db.lastError();

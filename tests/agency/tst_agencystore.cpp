@@ -566,6 +566,12 @@ void TestAgencyStore::allDesksReport() {
     QSqlError error;
     QVERIFY2(OpenAgencyConnection(S("all-desks"), DeskServer(login), 5, &error),
              qPrintable(error.text()));
+    {
+        // A slow server's statement is given up, not waited for without end.
+        QSqlQuery timeout(QSqlDatabase::database(S("all-desks"), false));
+        QVERIFY(timeout.exec(S("SHOW statement_timeout")) && timeout.next());
+        QCOMPARE(timeout.value(0).toString(), S("30s"));
+    }
     const ReportSource source = AgencySource(S("all-desks"));
     const QDate day(2026, 3, 2);
     ReportFilter filter{day, day, JobKind::Exchange, std::nullopt};
