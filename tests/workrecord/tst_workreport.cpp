@@ -68,7 +68,8 @@ JobRow Exchange(const QString& time, const QString& ticket, const QString& passe
 // A program folder with the shipped files (the language chosen), an agency line, and a record
 // of one day.
 struct DayDesk {
-    explicit DayDesk(const QString& language = S("EN")) {
+    // `server`: the agency server of the settings ([WorkRecord] Server=), none when empty.
+    explicit DayDesk(const QString& language = S("EN"), const QString& server = {}) {
         QFile shipped(ShippedDataDir() + S("/vardex.ini"));
         shipped.open(QIODevice::ReadOnly);
         QString settings = QString::fromUtf8(shipped.readAll());
@@ -77,6 +78,8 @@ struct DayDesk {
         settings.replace(QRegularExpression(S("(^|\\n)Agency=[^\\r\\n]*")), S("\\1"));
         settings.replace(S("[System]"), S("[System]\r\nAgency=Formosa Travel, 12 Nanjing E. Rd, "
                                           "Taipei"));
+        if (!server.isEmpty())
+            settings += S("\r\n[WorkRecord]\r\nServer=") + server + S("\r\n");
         folder.Write(S("vardex.ini"), settings);
         folder.CopyShipped(S("EN.ini"));
         folder.CopyShipped(S("ZH_TW.ini"));
@@ -155,6 +158,7 @@ class TestWorkReport : public QObject {
     void customerSummary();
     void openedFromTheRibbon();
     void allDesksWhileUnreachable();
+    void agencyStatusOnTheMainWindow();
 };
 
 void TestWorkReport::csvQuoting_data() {
@@ -388,6 +392,24 @@ void TestWorkReport::allDesksWhileUnreachable() {
     QVERIFY(report.lbAgencyText->isHidden());
     QVERIFY(report.BtnSummary->isEnabled());
     QCOMPARE(report.Table().first().size(), kReportColumns);
+}
+
+// The main window's one line about the agency server, only when the settings name one; the
+// desk's jobs wait.
+void TestWorkReport::agencyStatusOnTheMainWindow() {
+    {
+        DayDesk d;
+        QVERIFY(!d.main->findChild<QLabel*>(S("lbAgency")));
+    }
+    DayDesk d(S("EN"), S("host=127.0.0.1 port=1 dbname=farovia user=desk_a"));
+    auto* line = d.main->findChild<QLabel*>(S("lbAgency"));
+    QVERIFY(line);
+    QTRY_VERIFY2(line->text().startsWith(S("agency server unreachable since ")),
+                 qPrintable(line->text()));
+    QVERIFY2(line->text().endsWith(S(", 7 jobs waiting")), qPrintable(line->text()));
+    // No box, however often it is tried.
+    QTest::qWait(300);
+    QVERIFY(d.prompts.shown.isEmpty());
 }
 
 QTEST_MAIN(TestWorkReport)
