@@ -398,6 +398,16 @@ void TestAgencyStore::rolesKeepDesksApart_data() {
         << S("desk_a") << S("UPDATE farovia_jobs SET desk = 'desk_b'") << S("42501") << 0;
     QTest::newRow("a desk deletes nothing")
         << S("desk_a") << S("DELETE FROM farovia_jobs") << S("42501") << 0;
+    QTest::newRow("a desk also a manager reads all")
+        << S("desk_d") << S("SELECT * FROM farovia_jobs") << QString() << 2;
+    QTest::newRow("a desk also a manager changes no other's")
+        << S("desk_d") << S("UPDATE farovia_jobs SET passenger = 'X'") << QString() << 0;
+    QTest::newRow("a desk also a manager writes no row as another")
+        << S("desk_d")
+        << S("INSERT INTO farovia_jobs (job_id, desk, revision, kind, day, started, outcome) "
+             "VALUES (gen_random_uuid(), 'desk_a', 1, 'void', '2026-03-02', '2026-03-02 09:00', "
+             "'done')")
+        << S("42501") << 0;
     QTest::newRow("the manager reads all")
         << S("manager") << S("SELECT * FROM farovia_jobs") << QString() << 2;
     QTest::newRow("the manager changes nothing")
