@@ -81,6 +81,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
 
     // --- work record
     WorkStore& WorkRecordStore() { return workStore_; }
+    // The sender to the agency server; null when the settings name none.
+    AgencyLink* Agency() const { return agency_.get(); }
     // The kind of host the jobs are done on: training, replay, terminal or none.
     const QString& HostKind() const { return hostKind_; }
     // A box for each job a run before this one left in progress (it stopped in the middle of

@@ -18,6 +18,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -159,6 +162,7 @@ class TestWorkReport : public QObject {
     void openedFromTheRibbon();
     void allDesksWhileUnreachable();
     void agencyStatusOnTheMainWindow();
+    void allDesksFromTheServer();
 };
 
 void TestWorkReport::csvQuoting_data() {
@@ -410,6 +414,53 @@ void TestWorkReport::agencyStatusOnTheMainWindow() {
     // No box, however often it is tried.
     QTest::qWait(300);
     QVERIFY(d.prompts.shown.isEmpty());
+}
+
+// "All desks" with the agency server reached: this desk's day (sent by the main window's
+// sender) and another desk's job, the desk's name last, filtered and totalled as this desk's.
+// Needs the test server (scripts/pg-test-server); skipped without it.
+void TestWorkReport::allDesksFromTheServer() {
+    const QString server = qEnvironmentVariable("FAROVIA_TEST_PG");
+    if (server.isEmpty())
+        QSKIP("No test server: FAROVIA_TEST_PG is not set (scripts/pg-test-server)");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(S("QPSQL"), S("admin"));
+        admin.setConnectOptions(qEnvironmentVariable("FAROVIA_TEST_PG_ADMIN"));
+        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        QSqlQuery query(admin);
+        QVERIFY(query.exec(S("TRUNCATE farovia_jobs")));
+        // Another desk's exchange of the day, collected in TWD.
+        QVERIFY2(query.exec(S("INSERT INTO farovia_jobs (job_id, desk, revision, kind, day, "
+                              "started, outcome, passenger, currency, total, fee) VALUES "
+                              "(gen_random_uuid(), 'desk_a', 1, 'exchange', '2026-03-02', "
+                              "'2026-03-02 09:30', 'done', 'LIN/YU MS', 'TWD', '500', '0')")),
+                 qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(S("admin"));
+    DayDesk d(S("EN"), server + S(" user=desk_d"));
+    AgencyLink* link = d.main->Agency();
+    QVERIFY(link);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        link->Status().state == AgencyStatus::State::Sending && link->Status().waiting == 0, 10000);
+    TFmWorkReport report(*d.main, d.main->WorkRecordStore(), nullptr, link);
+    report.cbDesks->setCurrentIndex(1);
+    QVERIFY2(report.lbAgencyText->isHidden(), qPrintable(report.lbAgencyText->text()));
+    QAbstractItemModel& model = *report.tbJobs->model();
+    QCOMPARE(model.rowCount(), 7);
+    QCOMPARE(Column(model, ReportColumn::Passenger).value(2), S("LIN/YU MS"));
+    QCOMPARE(model.index(2, kReportColumns).data().toString(), S("desk_a"));
+    QCOMPARE(model.index(0, kReportColumns).data().toString(), S("desk_d"));
+    QCOMPARE(model.headerData(kReportColumns, Qt::Horizontal).toString(),
+             d.main->MessageText(S("WorkColDesk")));
+    // The same filters and totals: this desk's TWD and the other desk's exchange.
+    report.cbKind->setCurrentIndex(report.cbKind->findData(S("exchange")));
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(report.Totals().value(1),
+             (CurrencyTotals{S("TWD"), S("3300"), S("100"), S("300"), 3}));
+    const QList<QStringList> table = report.Table();
+    QCOMPARE(table.size(), 6);
+    QCOMPARE(table.first().last(), d.main->MessageText(S("WorkColDesk")));
+    QCOMPARE(table.value(1).last(), S("desk_a"));
 }
 
 QTEST_MAIN(TestWorkReport)
