@@ -316,35 +316,45 @@ void TestAgencyStore::rowsArriveOnce() {
         2);
 }
 
-// The server stops while a batch is in its transaction (held there by a lock the test takes),
-// and starts again: every row arrives exactly once, and the desk noted only committed rows.
+// The server stops while a batch is in its transaction (held there by a lock the test takes
+// after the first rows went), and starts again: every row arrives exactly once, and the desk
+// noted only committed rows.
 void TestAgencyStore::serverStoppedMidBatch() {
     REQUIRE_SERVER();
     TestFolder folder;
+    const int first = 500;
     const int total = 2000;
-    const QString record = RecordWith(folder, S("desk.db"), total);
+    const QString record = RecordWith(folder, S("desk.db"), first);
     AgencyOptions options = Quick(record, DeskServer(S("desk_a")));
     options.batchSize = 100;
     AgencyLink link(options);
+    QTRY_VERIFY2_WITH_TIMEOUT(AllSent(link), Told(link).constData(), 10000);
     {
         Pg admin(Env("FAROVIA_TEST_PG_ADMIN"));
-        QTRY_VERIFY(admin.Value(S("SELECT count(*) FROM farovia_jobs")).toInt() > 0);
         QCOMPARE(admin.Exec(S("BEGIN")), QString());
         QCOMPARE(admin.Exec(S("LOCK TABLE farovia_jobs IN EXCLUSIVE MODE")), QString());
-        // The sender's next batch waits for the lock, inside its transaction.
-        QTRY_VERIFY(admin
-                        .Value(S("SELECT count(*) FROM pg_stat_activity WHERE "
-                                 "application_name = 'farovia' AND wait_event_type = 'Lock'"))
-                        .toInt() == 1);
-        const int committed = admin.Value(S("SELECT count(*) FROM farovia_jobs")).toInt();
-        QVERIFY(committed > 0 && committed < total);
+        {
+            WorkStore store;
+            QVERIFY(store.Open(record));
+            for (int n = first; n < total; ++n) {
+                JobRow row = Job(n);
+                QVERIFY(store.Insert(row));
+            }
+        }
+        link.Nudge();
+        // The sender's next batch waits for the lock, inside its statement.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            admin.Value(S("SELECT count(*) FROM pg_stat_activity WHERE application_name = "
+                          "'farovia' AND wait_event_type = 'Lock'"))
+                    .toInt() == 1,
+            10000);
+        QCOMPARE(admin.Value(S("SELECT count(*) FROM farovia_jobs")).toInt(), first);
         QVERIFY(Control("stop"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(int(link.Status().state), int(AgencyStatus::State::Unreachable),
                               10000);
-    const int waiting = Unsent(record);
-    QVERIFY(waiting > 0);
-    QCOMPARE(link.Status().waiting, waiting);
+    QCOMPARE(Unsent(record), total - first);
+    QCOMPARE(link.Status().waiting, total - first);
     QVERIFY(AgencyStatusText(link.Status()).startsWith(S("agency server unreachable since ")));
     QVERIFY(Control("start"));
     QTRY_VERIFY2_WITH_TIMEOUT(AllSent(link), Told(link).constData(), 20000);
