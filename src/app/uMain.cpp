@@ -1,5 +1,6 @@
 #include "app/uMain.h"
 
+#include "agency/AgencySender.h"
 #include "app/HostFactory.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -143,6 +145,7 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
         CreateHost(std::move(context.host), settings);
     }
     OpenWorkRecord();
+    StartAgencyLink();
     ApplyFormCaptions(fmLog_);
     ApplyMenuCaptions();
 }
@@ -429,7 +432,7 @@ void TFmMain::AtnLogExecute() {
 }
 
 void TFmMain::AtnWorkExecute() {
-    TFmWorkReport report(*this, workStore_, this);
+    TFmWorkReport report(*this, workStore_, this, agency_.get());
     ApplyFormCaptions(&report);
     Ask().ExecDialog(report);
 }
@@ -516,6 +519,21 @@ void TFmMain::OpenWorkRecord() {
             prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordUnwritable"))
                                         .arg(workStore_.Path(), reason));
         });
+}
+
+void TFmMain::StartAgencyLink() {
+    const QString server =
+        IniFile(SettingsPath()).Read(QStringLiteral("WorkRecord"), QStringLiteral("Server"));
+    if (server.trimmed().isEmpty() || !workStore_.IsOpen())
+        return;
+    lbAgency = new QLabel(this);
+    lbAgency->setObjectName(QStringLiteral("lbAgency"));
+    statusBar()->addWidget(lbAgency, 1);
+    agency_ = std::make_unique<AgencyLink>(AgencyOptions{workStore_.Path(), server});
+    connect(agency_.get(), &AgencyLink::StatusChanged, lbAgency,
+            [this](const AgencyStatus& status) { lbAgency->setText(AgencyStatusText(status)); });
+    connect(agency_.get(), &AgencyLink::Logged, this,
+            [this](const QString& line) { LogLine(line); });
 }
 
 void TFmMain::ReportInterruptedJobs() {

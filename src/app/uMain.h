@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class AgencyLink;
 class BusyIndicator;
 class IniFile;
 class Prompts;
@@ -80,6 +81,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
 
     // --- work record
     WorkStore& WorkRecordStore() { return workStore_; }
+    // The sender to the agency server; null when the settings name none.
+    AgencyLink* Agency() const { return agency_.get(); }
     // The kind of host the jobs are done on: training, replay, terminal or none.
     const QString& HostKind() const { return hostKind_; }
     // A box for each job a run before this one left in progress (it stopped in the middle of
@@ -183,6 +186,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     // Opens the work record beside the log, or in the per-user folder when the program folder
     // cannot take it.
     void OpenWorkRecord();
+    // The work record sent to the agency server ([WorkRecord] Server=), its status line.
+    void StartAgencyLink();
     // The index of the listed ticket of that number; -1 when it is not listed.
     int TicketIndex(const QString& number) const;
     void LoadToolkitTranslation();
@@ -211,6 +216,8 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QString hostKind_;
     WorkStore workStore_;
     std::unique_ptr<StoreRecorder> recorder_;
+    std::unique_ptr<AgencyLink> agency_;
+    QLabel* lbAgency = nullptr;
     BusyIndicator* busy_ = nullptr;
     QList<QPointer<HostActivityBar>> activityBars_; // the dialogs' strips
     TFmLog* fmLog_ = nullptr;

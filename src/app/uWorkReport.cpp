@@ -1,5 +1,7 @@
 #include "app/uWorkReport.h"
 
+#include "agency/AgencySender.h"
+#include "core/IniFile.h"
 #include "gui/Desk.h"
 #include "gui/JobDocuments.h"
 #include "gui/JobTexts.h"
@@ -14,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
@@ -53,8 +56,9 @@ QPushButton* Push(QWidget* parent, const char* name, const char* text) {
 
 } // namespace
 
-TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
-    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), store_(store) {
+TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent,
+                             const AgencyLink* agency)
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), store_(store), agency_(agency) {
     setObjectName(QStringLiteral("FmWorkReport"));
     setWindowTitle(QStringLiteral("Today's work"));
     resize(980, 560);
@@ -107,6 +111,16 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
     for (const ReportColumn column : {ReportColumn::Ticket, ReportColumn::NewTicket})
         tbJobs->setColumnWidth(int(column), ticketWidth);
 
+    cbDesks = new QComboBox(this);
+    cbDesks->setObjectName(QStringLiteral("cbDesks"));
+    cbDesks->addItem(desk.MessageText(QStringLiteral("WorkThisDesk")));
+    cbDesks->addItem(desk.MessageText(QStringLiteral("WorkAllDesks")));
+    cbDesks->setVisible(agency_ != nullptr);
+    lbAgencyText = new QLabel(this);
+    lbAgencyText->setObjectName(QStringLiteral("lbAgencyText"));
+    lbAgencyText->setVisible(false);
+    agencyConnection_ = QStringLiteral("farovia-all-desks-%1").arg(quintptr(this), 0, 16);
+
     lbTotalsText = new QLabel(this);
     lbTotalsText->setObjectName(QStringLiteral("lbTotalsText"));
     lbTotalsText->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -117,8 +131,8 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
     BtnClose = Push(this, "BtnClose", "Close");
 
     auto* filters = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lbFrom, edFrom, lbTo, edTo, lbKind, cbKind,
-                                                      lbResult, cbResult})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbDesks, lbFrom, edFrom, lbTo, edTo, lbKind,
+                                                      cbKind, lbResult, cbResult})
         filters->addWidget(w);
     filters->addStretch(1);
     auto* buttons = new QHBoxLayout;
@@ -128,6 +142,7 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
     buttons->addWidget(BtnClose);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(lbAgencyText);
     layout->addWidget(tbJobs, 1);
     layout->addWidget(lbTotalsText);
     layout->addLayout(buttons);
@@ -136,6 +151,7 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
     connect(edTo, &QDateEdit::dateChanged, this, &TFmWorkReport::Refresh);
     connect(cbKind, &QComboBox::currentIndexChanged, this, &TFmWorkReport::Refresh);
     connect(cbResult, &QComboBox::currentIndexChanged, this, &TFmWorkReport::Refresh);
+    connect(cbDesks, &QComboBox::currentIndexChanged, this, &TFmWorkReport::Refresh);
     connect(BtnCsv, &QPushButton::clicked, this, &TFmWorkReport::BtnCsvClick);
     connect(BtnPdf, &QPushButton::clicked, this, &TFmWorkReport::BtnPdfClick);
     connect(BtnPrint, &QPushButton::clicked, this, &TFmWorkReport::BtnPrintClick);
@@ -144,7 +160,38 @@ TFmWorkReport::TFmWorkReport(Desk& desk, WorkStore& store, QWidget* parent)
     Refresh();
 }
 
-TFmWorkReport::~TFmWorkReport() = default;
+TFmWorkReport::~TFmWorkReport() {
+    model_->clear();
+    CloseAgencyConnection(agencyConnection_);
+}
+
+bool TFmWorkReport::AllDesks() const {
+    return cbDesks->currentIndex() == 1;
+}
+
+QString TFmWorkReport::ChooseSource() {
+    if (!AllDesks()) {
+        if (model_->Source().allDesks)
+            model_->SetSource(LocalSource(store_));
+        CloseAgencyConnection(agencyConnection_);
+        return {};
+    }
+    // Not reached by the sender: said with its status, and not tried here (no wait).
+    const AgencyStatus status = agency_ ? agency_->Status() : AgencyStatus();
+    if (status.Failing() || status.state == AgencyStatus::State::Off) {
+        CloseAgencyConnection(agencyConnection_);
+        return AgencyStatusText(status);
+    }
+    const QString server =
+        IniFile(desk_.SettingsPath()).Read(QStringLiteral("WorkRecord"), QStringLiteral("Server"));
+    QSqlError error;
+    if (!OpenAgencyConnection(agencyConnection_, server, 5, &error))
+        return QStringLiteral("agency server unreachable since %1: %2")
+            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")),
+                 error.databaseText().trimmed().isEmpty() ? error.text()
+                                                          : error.databaseText().trimmed());
+    return {};
+}
 
 ReportLabels TFmWorkReport::Labels() const {
     return {[this](JobKind kind) { return kindTexts_.value(int(kind)); },
@@ -155,6 +202,8 @@ QStringList TFmWorkReport::Headers() const {
     QStringList headers;
     for (const char* key : kHeaderKeys)
         headers << desk_.MessageText(QLatin1String(key));
+    if (cbDesks && AllDesks())
+        headers << desk_.MessageText(QStringLiteral("WorkColDesk"));
     return headers;
 }
 
@@ -168,8 +217,17 @@ ReportFilter TFmWorkReport::Filter() const {
 }
 
 void TFmWorkReport::Refresh() {
+    const QString notShown = ChooseSource();
+    lbAgencyText->setText(notShown);
+    lbAgencyText->setVisible(!notShown.isEmpty());
+    headers_ = Headers();
+    model_->SetHeaders(headers_);
+    if (AllDesks())
+        model_->SetSource(AgencySource(agencyConnection_));
     model_->SetFilter(Filter());
-    tbJobs->setColumnHidden(kReportColumns, true);
+    // The column after the report's: the row's id, hidden, or the desk's name.
+    tbJobs->setColumnHidden(kReportColumns, !AllDesks());
+    BtnSummary->setEnabled(!AllDesks());
     QStringList lines;
     for (const CurrencyTotals& totals : Totals())
         lines << TotalsLine(desk_, totals);
@@ -177,13 +235,13 @@ void TFmWorkReport::Refresh() {
 }
 
 QList<CurrencyTotals> TFmWorkReport::Totals() const {
-    return ReportTotals(store_, Filter());
+    return ReportTotals(model_->Source(), Filter());
 }
 
 QList<QStringList> TFmWorkReport::Table() const {
     const QHeaderView* header = tbJobs->horizontalHeader();
-    return ReportTable(store_, Filter(), Labels(), headers_, header->sortIndicatorSection(),
-                       header->sortIndicatorOrder());
+    return ReportTable(model_->Source(), Filter(), Labels(), headers_,
+                       header->sortIndicatorSection(), header->sortIndicatorOrder());
 }
 
 bool TFmWorkReport::ExportCsv(const QString& path, QString* error) const {

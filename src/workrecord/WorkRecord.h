@@ -86,6 +86,8 @@ struct JobRow {
     QString hostLine; // the host's first line of a refusal
     QString detail;   // what else the job was given (new dates, entries)
     ExchangeFigures figures;
+    QString uuid;        // the job's key on the agency server, given when the row is first written
+    qint64 revision = 0; // counted up at each write of the row
 };
 
 // The first line of a host response that says something: screen tags removed, blanks trimmed,

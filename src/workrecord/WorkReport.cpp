@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QSaveFile>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -27,8 +28,10 @@ const QStringList kSqlColumns = {
 };
 
 // The query of a filter; its values are bound in the order returned.
-QString FilterSql(const ReportFilter& filter, const QString& select, QList<QVariant>* values) {
-    QString sql = QStringLiteral("SELECT %1 FROM jobs WHERE day >= ? AND day <= ?").arg(select);
+QString FilterSql(const ReportSource& source, const ReportFilter& filter, const QString& select,
+                  QList<QVariant>* values) {
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE day >= ? AND day <= ?").arg(select, source.table);
     values->append(filter.first.toString(QStringLiteral("yyyy-MM-dd")));
     values->append(filter.last.toString(QStringLiteral("yyyy-MM-dd")));
     if (filter.kind) {
@@ -42,11 +45,27 @@ QString FilterSql(const ReportFilter& filter, const QString& select, QList<QVari
     return sql;
 }
 
-QString OrderSql(int column, Qt::SortOrder order) {
-    const QString name = kSqlColumns.value(std::clamp(column, 0, int(kSqlColumns.size()) - 1));
+// The order of a column: every desk's rows may also be sorted by the desk (the column after the
+// report's), and rows equal in it keep the order of their key.
+QString OrderSql(const ReportSource& source, int column, Qt::SortOrder order) {
+    const QString name =
+        source.allDesks && column == kReportColumns
+            ? source.key
+            : kSqlColumns.value(std::clamp(column, 0, int(kSqlColumns.size()) - 1));
     const QString direction =
         order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    return QStringLiteral(" ORDER BY %1 %2, id %2").arg(name, direction);
+    const QString tie =
+        source.allDesks ? QStringLiteral("desk %1, job_id %1") : QStringLiteral("id %1");
+    return QStringLiteral(" ORDER BY %1 %2, %3").arg(name, direction, tie.arg(direction));
+}
+
+bool IsOpen(const ReportSource& source) {
+    return QSqlDatabase::contains(source.connection) &&
+           QSqlDatabase::database(source.connection, false).isOpen();
+}
+
+QSqlDatabase Database(const ReportSource& source) {
+    return QSqlDatabase::database(source.connection, false);
 }
 
 int DecimalsOf(const QString& amount) {
@@ -91,8 +110,21 @@ QString ReportCell(ReportColumn column, const QString& stored, const ReportLabel
     }
 }
 
+ReportSource LocalSource(const WorkStore& store) {
+    return {store.ConnectionName(), QStringLiteral("jobs"), QStringLiteral("id"), false};
+}
+
+ReportSource AgencySource(const QString& connection) {
+    return {connection, QStringLiteral("farovia_jobs"), QStringLiteral("desk"), true};
+}
+
 WorkReportModel::WorkReportModel(WorkStore& store, ReportLabels labels, QObject* parent)
-    : QSqlQueryModel(parent), store_(store), labels_(std::move(labels)) {}
+    : QSqlQueryModel(parent), source_(LocalSource(store)), labels_(std::move(labels)) {}
+
+void WorkReportModel::SetSource(const ReportSource& source) {
+    source_ = source;
+    Run();
+}
 
 void WorkReportModel::SetFilter(const ReportFilter& filter) {
     filter_ = filter;
@@ -112,18 +144,19 @@ void WorkReportModel::sort(int column, Qt::SortOrder order) {
 
 void WorkReportModel::Run() {
     error_.clear();
-    if (!store_.IsOpen()) {
+    if (!IsOpen(source_)) {
         clear();
-        error_ = store_.Error();
+        error_ = QStringLiteral("The rows cannot be read: their database is not open");
         return;
     }
     QList<QVariant> values;
-    // The row's id last, for the one row the agent chooses.
+    // The row's id (or desk) last, for the one row the agent chooses.
     const QString sql =
-        FilterSql(filter_, kSqlColumns.join(QStringLiteral(", ")) + QStringLiteral(", id"),
+        FilterSql(source_, filter_,
+                  kSqlColumns.join(QStringLiteral(", ")) + QStringLiteral(", ") + source_.key,
                   &values) +
-        OrderSql(sortColumn_, sortOrder_);
-    QSqlQuery query(store_.Database());
+        OrderSql(source_, sortColumn_, sortOrder_);
+    QSqlQuery query(Database(source_));
     if (!query.prepare(sql)) {
         error_ = query.lastError().text();
         return;
@@ -138,6 +171,8 @@ void WorkReportModel::Run() {
 }
 
 qint64 WorkReportModel::JobId(int row) const {
+    if (source_.allDesks)
+        return 0;
     return QSqlQueryModel::data(index(row, kReportColumns)).toLongLong();
 }
 
@@ -145,6 +180,8 @@ QVariant WorkReportModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return QSqlQueryModel::data(index, role);
     const QString stored = QSqlQueryModel::data(index, role).toString();
+    if (index.column() >= kReportColumns)
+        return stored;
     return ReportCell(ReportColumn(index.column()), stored, labels_);
 }
 
@@ -157,13 +194,22 @@ QVariant WorkReportModel::headerData(int section, Qt::Orientation orientation, i
 QList<QStringList> ReportTable(const WorkStore& store, const ReportFilter& filter,
                                const ReportLabels& labels, const QStringList& headers,
                                int sortColumn, Qt::SortOrder order) {
+    return ReportTable(LocalSource(store), filter, labels, headers, sortColumn, order);
+}
+
+QList<QStringList> ReportTable(const ReportSource& source, const ReportFilter& filter,
+                               const ReportLabels& labels, const QStringList& headers,
+                               int sortColumn, Qt::SortOrder order) {
     QList<QStringList> table{headers};
-    if (!store.IsOpen())
+    if (!IsOpen(source))
         return table;
     QList<QVariant> values;
-    const QString sql = FilterSql(filter, kSqlColumns.join(QStringLiteral(", ")), &values) +
-                        OrderSql(sortColumn, order);
-    QSqlQuery query(store.Database());
+    QString select = kSqlColumns.join(QStringLiteral(", "));
+    if (source.allDesks)
+        select += QStringLiteral(", ") + source.key;
+    const QString sql =
+        FilterSql(source, filter, select, &values) + OrderSql(source, sortColumn, order);
+    QSqlQuery query(Database(source));
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return table;
@@ -176,14 +222,20 @@ QList<QStringList> ReportTable(const WorkStore& store, const ReportFilter& filte
         row.reserve(kReportColumns);
         for (int column = 0; column < kReportColumns; ++column)
             row << ReportCell(ReportColumn(column), query.value(column).toString(), labels);
+        if (source.allDesks)
+            row << query.value(kReportColumns).toString();
         table << row;
     }
     return table;
 }
 
 QList<CurrencyTotals> ReportTotals(const WorkStore& store, const ReportFilter& filter) {
+    return ReportTotals(LocalSource(store), filter);
+}
+
+QList<CurrencyTotals> ReportTotals(const ReportSource& source, const ReportFilter& filter) {
     QList<CurrencyTotals> totals;
-    if (!store.IsOpen())
+    if (!IsOpen(source))
         return totals;
     // The money moved only with an exchange done, whatever the filter's kind and outcome.
     if ((filter.kind && *filter.kind != JobKind::Exchange) ||
@@ -193,10 +245,11 @@ QList<CurrencyTotals> ReportTotals(const WorkStore& store, const ReportFilter& f
     exchanges.kind = JobKind::Exchange;
     exchanges.outcome = JobOutcome::Done;
     QList<QVariant> values;
-    QSqlQuery query(store.Database());
+    QSqlQuery query(Database(source));
     query.setForwardOnly(true);
-    if (!query.prepare(FilterSql(exchanges, QStringLiteral("currency, total, fee"), &values) +
-                       QStringLiteral(" ORDER BY currency")))
+    if (!query.prepare(
+            FilterSql(source, exchanges, QStringLiteral("currency, total, fee"), &values) +
+            QStringLiteral(" ORDER BY currency")))
         return totals;
     for (const QVariant& value : values)
         query.addBindValue(value);

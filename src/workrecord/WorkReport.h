@@ -53,6 +53,19 @@ struct ReportLabels {
     std::function<QString(JobOutcome)> outcome;
 };
 
+// Where a report reads its rows: this desk's work record, or every desk's rows on the agency
+// server (as far as its login may read them). The connection is named, not held, so that its
+// owner may close it.
+struct ReportSource {
+    QString connection; // the QSqlDatabase connection's name
+    QString table;      // names of ours: "jobs" or "farovia_jobs"
+    QString key;        // the column after the report's: the row's id, or the desk's name
+    bool allDesks = false;
+};
+ReportSource LocalSource(const WorkStore& store);
+// The agency server's rows over the connection named `connection` (schema db/agency).
+ReportSource AgencySource(const QString& connection);
+
 // A column's cell as the report shows it: the start time without its seconds' fraction, kinds
 // and outcomes in the agent's words, everything else as stored.
 QString ReportCell(ReportColumn column, const QString& stored, const ReportLabels& labels);
@@ -64,6 +77,10 @@ class WorkReportModel final : public QSqlQueryModel {
   public:
     WorkReportModel(WorkStore& store, ReportLabels labels, QObject* parent = nullptr);
 
+    // Reads from another source (every desk's rows) or back from the work record.
+    void SetSource(const ReportSource& source);
+    const ReportSource& Source() const { return source_; }
+
     void SetFilter(const ReportFilter& filter);
     const ReportFilter& Filter() const { return filter_; }
     void SetHeaders(const QStringList& headers);
@@ -72,7 +89,8 @@ class WorkReportModel final : public QSqlQueryModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // The work record's id of a row (a column after the report's, which the view hides).
+    // The work record's id of a row (a column after the report's, which the view hides); 0 for
+    // every desk's rows, where that column names the desk.
     qint64 JobId(int row) const;
     // The query's error, empty when it ran.
     QString Error() const { return error_; }
@@ -80,7 +98,7 @@ class WorkReportModel final : public QSqlQueryModel {
   private:
     void Run();
 
-    WorkStore& store_;
+    ReportSource source_;
     ReportLabels labels_;
     ReportFilter filter_;
     QStringList headers_;
@@ -90,7 +108,11 @@ class WorkReportModel final : public QSqlQueryModel {
 };
 
 // Every row of the filter as the report shows it (the headers first), for the CSV and the PDF.
-// The file's order, or `sortColumn`'s.
+// The file's order, or `sortColumn`'s. Every desk's rows end with the desk's name (the headers
+// must name it too).
+QList<QStringList> ReportTable(const ReportSource& source, const ReportFilter& filter,
+                               const ReportLabels& labels, const QStringList& headers,
+                               int sortColumn = 0, Qt::SortOrder order = Qt::AscendingOrder);
 QList<QStringList> ReportTable(const WorkStore& store, const ReportFilter& filter,
                                const ReportLabels& labels, const QStringList& headers,
                                int sortColumn = 0, Qt::SortOrder order = Qt::AscendingOrder);
@@ -107,6 +129,7 @@ struct CurrencyTotals {
     int exchanges = 0;
     bool operator==(const CurrencyTotals&) const = default;
 };
+QList<CurrencyTotals> ReportTotals(const ReportSource& source, const ReportFilter& filter);
 QList<CurrencyTotals> ReportTotals(const WorkStore& store, const ReportFilter& filter);
 
 // A table as CSV (RFC 4180): fields separated by commas, records by CR LF; a field holding a

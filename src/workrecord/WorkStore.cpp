@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 #include <atomic>
@@ -22,6 +23,8 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // Each version's statements, applied in one transaction with the version it brings.
 // Version 1: the jobs. Version 2: what the agent saw of an exchange, and the day's index.
+// Version 3: what the agency server has of each row: the job's UUID (its key there), the row's
+// revision (counted up at each write), the revision the server committed and the one it refused.
 const QList<QStringList> kMigrations = {
     {QStringLiteral("CREATE TABLE jobs ("
                     " id INTEGER PRIMARY KEY,"
@@ -55,7 +58,22 @@ const QList<QStringList> kMigrations = {
      QStringLiteral("ALTER TABLE jobs ADD COLUMN filed_fare TEXT NOT NULL DEFAULT ''"),
      QStringLiteral("ALTER TABLE jobs ADD COLUMN host_money_line TEXT NOT NULL DEFAULT ''"),
      QStringLiteral("CREATE INDEX jobs_day ON jobs (day, started)")},
+    {QStringLiteral("ALTER TABLE jobs ADD COLUMN uuid TEXT NOT NULL DEFAULT ''"),
+     QStringLiteral("ALTER TABLE jobs ADD COLUMN revision INTEGER NOT NULL DEFAULT 1"),
+     QStringLiteral("ALTER TABLE jobs ADD COLUMN sent_revision INTEGER NOT NULL DEFAULT 0"),
+     QStringLiteral("ALTER TABLE jobs ADD COLUMN refused_revision INTEGER NOT NULL DEFAULT 0"),
+     // The rows of an earlier version get a random (version 4) UUID each.
+     QStringLiteral("UPDATE jobs SET uuid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) "
+                    "|| '-4' || substr(hex(randomblob(2)), 2) || '-' || "
+                    "substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) "
+                    "|| '-' || hex(randomblob(6)))"),
+     QStringLiteral("CREATE UNIQUE INDEX jobs_uuid ON jobs (uuid)"),
+     QStringLiteral("CREATE INDEX jobs_unsent ON jobs (id) WHERE revision > sent_revision AND "
+                    "revision > refused_revision")},
 };
+
+// The rows the agency server has not committed in their last revision, nor refused.
+const QString kUnsent = QStringLiteral("revision > sent_revision AND revision > refused_revision");
 
 // The columns a row is written to, in the order of JobRow; "id" is the key.
 const QStringList kColumns = {
@@ -287,10 +305,11 @@ bool WorkStore::Migrate() {
     insert_ = std::make_unique<QSqlQuery>(db);
     update_ = std::make_unique<QSqlQuery>(db);
     if (!insert_->prepare(
-            QStringLiteral("INSERT INTO jobs (%1) VALUES (%2)")
+            QStringLiteral("INSERT INTO jobs (uuid, %1) VALUES (:uuid, %2)")
                 .arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")))) ||
-        !update_->prepare(QStringLiteral("UPDATE jobs SET %1 WHERE id = :id")
-                              .arg(assignments.join(QStringLiteral(", "))))) {
+        !update_->prepare(
+            QStringLiteral("UPDATE jobs SET %1, revision = revision + 1 WHERE id = :id")
+                .arg(assignments.join(QStringLiteral(", "))))) {
         const QSqlError error =
             insert_->lastError().isValid() ? insert_->lastError() : update_->lastError();
         return Fail(QStringLiteral("Preparing %1").arg(path_), error);
@@ -298,9 +317,13 @@ bool WorkStore::Migrate() {
     return true;
 }
 
-void WorkStore::Bind(QSqlQuery& query, const JobRow& row) const {
+const QStringList& WorkStore::Columns() {
+    return kColumns;
+}
+
+QList<QVariant> WorkStore::Values(const JobRow& row) {
     const ExchangeFigures& f = row.figures;
-    const QList<QVariant> values = {
+    return {
         JobKindName(row.kind),
         row.started.toString(kDayFormat),
         row.started.toString(kTimeFormat),
@@ -330,6 +353,10 @@ void WorkStore::Bind(QSqlQuery& query, const JobRow& row) const {
         Text(f.filedFare),
         Text(f.hostMoneyLine),
     };
+}
+
+void WorkStore::Bind(QSqlQuery& query, const JobRow& row) const {
+    const QList<QVariant> values = Values(row);
     for (qsizetype i = 0; i < kColumns.size(); ++i)
         query.bindValue(QLatin1Char(':') + kColumns.at(i), values.at(i));
 }
@@ -343,7 +370,10 @@ bool WorkStore::Insert(JobRow& row) {
     QSqlDatabase db = Database();
     if (!db.transaction())
         return Fail(QStringLiteral("Writing the work record"), db.lastError());
+    if (row.uuid.isEmpty())
+        row.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     Bind(*insert_, row);
+    insert_->bindValue(QStringLiteral(":uuid"), row.uuid);
     if (!Exec(*insert_, QStringLiteral("Writing the work record"))) {
         db.rollback();
         return false;
@@ -356,6 +386,7 @@ bool WorkStore::Insert(JobRow& row) {
         return Fail(QStringLiteral("Writing the work record"), error);
     }
     row.id = id;
+    row.revision = 1;
     return true;
 }
 
@@ -387,15 +418,18 @@ bool WorkStore::Update(const JobRow& row) {
     return true;
 }
 
-QList<JobRow> WorkStore::Select(const QString& where, const QList<QVariant>& values) const {
+QList<JobRow> WorkStore::Select(const QString& where, const QList<QVariant>& values,
+                                const QString& order) const {
     QList<JobRow> rows;
     if (!IsOpen())
         return rows;
     QSqlQuery query(Database());
     query.setForwardOnly(true);
     // `where` is one of this file's own conditions; the values are bound.
-    if (!query.prepare(QStringLiteral("SELECT id, %1 FROM jobs WHERE %2 ORDER BY started, id")
-                           .arg(kColumns.join(QStringLiteral(", ")), where))) {
+    if (!query.prepare(
+            QStringLiteral("SELECT id, %1, uuid, revision FROM jobs WHERE %2 %3")
+                .arg(kColumns.join(QStringLiteral(", ")), where,
+                     order.isEmpty() ? QStringLiteral("ORDER BY started, id") : order))) {
         error_ = query.lastError().text();
         return rows;
     }
@@ -437,6 +471,8 @@ QList<JobRow> WorkStore::Select(const QString& where, const QList<QVariant>& val
         f.formsOfPayment = text(26);
         f.filedFare = text(27);
         f.hostMoneyLine = text(28);
+        row.uuid = text(29);
+        row.revision = query.value(30).toLongLong();
         rows.append(row);
     }
     return rows;
@@ -456,4 +492,52 @@ QList<JobRow> WorkStore::InProgress() const {
 QList<JobRow> WorkStore::Jobs(QDate first, QDate last) const {
     return Select(QStringLiteral("day >= ? AND day <= ?"),
                   {first.toString(kDayFormat), last.toString(kDayFormat)});
+}
+
+QList<JobRow> WorkStore::Unsent(int limit) const {
+    return Select(kUnsent, {limit}, QStringLiteral("ORDER BY id LIMIT ?"));
+}
+
+int WorkStore::UnsentCount() const {
+    if (!IsOpen())
+        return 0;
+    QSqlQuery query(Database());
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM jobs WHERE ") + kUnsent) ||
+        !query.next()) {
+        error_ = query.lastError().text();
+        return 0;
+    }
+    return query.value(0).toInt();
+}
+
+bool WorkStore::SetRevisions(const char* column, const QList<SentRevision>& rows) {
+    QSqlDatabase db = Database();
+    if (!IsOpen() || !db.transaction())
+        return Fail(QStringLiteral("Writing the work record"), db.lastError());
+    QSqlQuery query(db);
+    // The column is one of this file's own; a later revision already noted is kept.
+    query.prepare(
+        QStringLiteral("UPDATE jobs SET %1 = max(%1, ?) WHERE id = ?").arg(QLatin1String(column)));
+    for (const SentRevision& row : rows) {
+        query.addBindValue(row.revision);
+        query.addBindValue(row.id);
+        if (!Exec(query, QStringLiteral("Writing the work record"))) {
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return Fail(QStringLiteral("Writing the work record"), error);
+    }
+    return true;
+}
+
+bool WorkStore::MarkSent(const QList<SentRevision>& rows) {
+    return SetRevisions("sent_revision", rows);
+}
+
+bool WorkStore::MarkRefused(const SentRevision& row) {
+    return SetRevisions("refused_revision", {row});
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -28,7 +30,7 @@ class WorkStore {
 
     // The version this program writes. A file of a later version (a newer program's) is read
     // by nobody here and never written.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens the file at `path`, creating it. A file that is not an SQLite database is not
     // touched but renamed aside (SetAsidePath()) and a new one started. False, with the reason
@@ -56,8 +58,27 @@ class WorkStore {
     // The rows of jobs started on the days from `first` to `last` (local dates), in order.
     QList<JobRow> Jobs(QDate first, QDate last) const;
 
-    // The connection, for readers that query it themselves (the day's report).
+    // What the agency server is sent: the rows whose last revision it has neither committed nor
+    // refused, the oldest first, at most `limit`; and how many there are.
+    QList<JobRow> Unsent(int limit) const;
+    int UnsentCount() const;
+    // A row's revision that the server committed, or refused (it is not sent again until it
+    // changes). A later revision already noted stays.
+    struct SentRevision {
+        qint64 id = 0;
+        qint64 revision = 0;
+    };
+    bool MarkSent(const QList<SentRevision>& rows);
+    bool MarkRefused(const SentRevision& row);
+
+    // The columns a row is stored in (after its id), and a row's values for them as stored:
+    // texts with card numbers masked, times as "yyyy-MM-ddTHH:mm:ss.zzz", the day "yyyy-MM-dd".
+    static const QStringList& Columns();
+    static QList<QVariant> Values(const JobRow& row);
+
+    // The connection, for readers that query it themselves (the day's report), and its name.
     QSqlDatabase Database() const;
+    QString ConnectionName() const { return connection_; }
 
     // The name a file that is not a database is kept under: beside it, dated now.
     static QString SetAsideName(const QString& path, const QDateTime& when);
@@ -68,7 +89,9 @@ class WorkStore {
     bool Fail(const QString& what, const class QSqlError& error);
     bool Exec(QSqlQuery& query, const QString& what);
     void Bind(QSqlQuery& query, const JobRow& row) const;
-    QList<JobRow> Select(const QString& where, const QList<QVariant>& values) const;
+    QList<JobRow> Select(const QString& where, const QList<QVariant>& values,
+                         const QString& order = {}) const;
+    bool SetRevisions(const char* column, const QList<SentRevision>& rows);
 
     QString connection_;
     QString path_;

@@ -3,6 +3,7 @@
 // with pdftotext; the customer's summary of an exchange in both shipped languages.
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
+#include "agency/AgencySender.h"
 #include "app/uMain.h"
 #include "app/uWorkReport.h"
 #include "gui/JobDocuments.h"
@@ -17,6 +18,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -67,7 +71,8 @@ JobRow Exchange(const QString& time, const QString& ticket, const QString& passe
 // A program folder with the shipped files (the language chosen), an agency line, and a record
 // of one day.
 struct DayDesk {
-    explicit DayDesk(const QString& language = S("EN")) {
+    // `server`: the agency server of the settings ([WorkRecord] Server=), none when empty.
+    explicit DayDesk(const QString& language = S("EN"), const QString& server = {}) {
         QFile shipped(ShippedDataDir() + S("/vardex.ini"));
         shipped.open(QIODevice::ReadOnly);
         QString settings = QString::fromUtf8(shipped.readAll());
@@ -76,6 +81,8 @@ struct DayDesk {
         settings.replace(QRegularExpression(S("(^|\\n)Agency=[^\\r\\n]*")), S("\\1"));
         settings.replace(S("[System]"), S("[System]\r\nAgency=Formosa Travel, 12 Nanjing E. Rd, "
                                           "Taipei"));
+        if (!server.isEmpty())
+            settings += S("\r\n[WorkRecord]\r\nServer=") + server + S("\r\n");
         folder.Write(S("vardex.ini"), settings);
         folder.CopyShipped(S("EN.ini"));
         folder.CopyShipped(S("ZH_TW.ini"));
@@ -153,6 +160,9 @@ class TestWorkReport : public QObject {
     void customerSummary_data();
     void customerSummary();
     void openedFromTheRibbon();
+    void allDesksWhileUnreachable();
+    void agencyStatusOnTheMainWindow();
+    void allDesksFromTheServer();
 };
 
 void TestWorkReport::csvQuoting_data() {
@@ -351,6 +361,106 @@ void TestWorkReport::openedFromTheRibbon() {
     QCOMPARE(d.prompts.Texts(S("Dialog")), QStringList{S("FmWorkReport")});
     QCOMPARE(captions, (QStringList{S("Today's work"), S("Export &CSV")}));
     QCOMPARE(rows, 6);
+}
+
+// "All desks" while the agency server is not reached: no rows, no totals, the line that says
+// since when; "This desk" shows the record again. Without a server there is no choice at all.
+void TestWorkReport::allDesksWhileUnreachable() {
+    DayDesk d;
+    {
+        TFmWorkReport report(*d.main, d.main->WorkRecordStore());
+        QVERIFY(report.cbDesks->isHidden());
+    }
+    AgencyOptions options;
+    options.workRecordPath = d.main->WorkRecordStore().Path();
+    options.server = S("host=127.0.0.1 port=1 dbname=farovia user=desk_a");
+    AgencyLink link(options);
+    QTRY_COMPARE(int(link.Status().state), int(AgencyStatus::State::Unreachable));
+    TFmWorkReport report(*d.main, d.main->WorkRecordStore(), nullptr, &link);
+    QVERIFY(!report.cbDesks->isHidden());
+    QAbstractItemModel& model = *report.tbJobs->model();
+    QCOMPARE(model.rowCount(), 6);
+    report.cbDesks->setCurrentIndex(1);
+    QVERIFY(report.AllDesks());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(report.Totals().isEmpty());
+    QCOMPARE(report.Table().size(), 1);
+    QCOMPARE(report.Table().first().last(), d.main->MessageText(S("WorkColDesk")));
+    QVERIFY(!report.lbAgencyText->isHidden());
+    QVERIFY2(report.lbAgencyText->text().startsWith(S("agency server unreachable since ") +
+                                                    link.Status().since.toString(S("HH:mm"))),
+             qPrintable(report.lbAgencyText->text()));
+    QVERIFY(!report.BtnSummary->isEnabled());
+    report.cbDesks->setCurrentIndex(0);
+    QCOMPARE(model.rowCount(), 6);
+    QVERIFY(report.lbAgencyText->isHidden());
+    QVERIFY(report.BtnSummary->isEnabled());
+    QCOMPARE(report.Table().first().size(), kReportColumns);
+}
+
+// The main window's one line about the agency server, only when the settings name one; the
+// desk's jobs wait.
+void TestWorkReport::agencyStatusOnTheMainWindow() {
+    {
+        DayDesk d;
+        QVERIFY(!d.main->findChild<QLabel*>(S("lbAgency")));
+    }
+    DayDesk d(S("EN"), S("host=127.0.0.1 port=1 dbname=farovia user=desk_a"));
+    auto* line = d.main->findChild<QLabel*>(S("lbAgency"));
+    QVERIFY(line);
+    QTRY_VERIFY2(line->text().startsWith(S("agency server unreachable since ")),
+                 qPrintable(line->text()));
+    QVERIFY2(line->text().endsWith(S(", 7 jobs waiting")), qPrintable(line->text()));
+    // No box, however often it is tried.
+    QTest::qWait(300);
+    QVERIFY(d.prompts.shown.isEmpty());
+}
+
+// "All desks" with the agency server reached: this desk's day (sent by the main window's
+// sender) and another desk's job, the desk's name last, filtered and totalled as this desk's.
+// Needs the test server (scripts/pg-test-server); skipped without it.
+void TestWorkReport::allDesksFromTheServer() {
+    const QString server = qEnvironmentVariable("FAROVIA_TEST_PG");
+    if (server.isEmpty())
+        QSKIP("No test server: FAROVIA_TEST_PG is not set (scripts/pg-test-server)");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(S("QPSQL"), S("admin"));
+        admin.setConnectOptions(qEnvironmentVariable("FAROVIA_TEST_PG_ADMIN"));
+        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        QSqlQuery query(admin);
+        QVERIFY(query.exec(S("TRUNCATE farovia_jobs")));
+        // Another desk's exchange of the day, collected in TWD.
+        QVERIFY2(query.exec(S("INSERT INTO farovia_jobs (job_id, desk, revision, kind, day, "
+                              "started, outcome, passenger, currency, total, fee) VALUES "
+                              "(gen_random_uuid(), 'desk_a', 1, 'exchange', '2026-03-02', "
+                              "'2026-03-02 09:30', 'done', 'LIN/YU MS', 'TWD', '500', '0')")),
+                 qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(S("admin"));
+    DayDesk d(S("EN"), server + S(" user=desk_d"));
+    AgencyLink* link = d.main->Agency();
+    QVERIFY(link);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        link->Status().state == AgencyStatus::State::Sending && link->Status().waiting == 0, 10000);
+    TFmWorkReport report(*d.main, d.main->WorkRecordStore(), nullptr, link);
+    report.cbDesks->setCurrentIndex(1);
+    QVERIFY2(report.lbAgencyText->isHidden(), qPrintable(report.lbAgencyText->text()));
+    QAbstractItemModel& model = *report.tbJobs->model();
+    QCOMPARE(model.rowCount(), 7);
+    QCOMPARE(Column(model, ReportColumn::Passenger).value(2), S("LIN/YU MS"));
+    QCOMPARE(model.index(2, kReportColumns).data().toString(), S("desk_a"));
+    QCOMPARE(model.index(0, kReportColumns).data().toString(), S("desk_d"));
+    QCOMPARE(model.headerData(kReportColumns, Qt::Horizontal).toString(),
+             d.main->MessageText(S("WorkColDesk")));
+    // The same filters and totals: this desk's TWD and the other desk's exchange.
+    report.cbKind->setCurrentIndex(report.cbKind->findData(S("exchange")));
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(report.Totals().value(1),
+             (CurrencyTotals{S("TWD"), S("3300"), S("100"), S("300"), 3}));
+    const QList<QStringList> table = report.Table();
+    QCOMPARE(table.size(), 6);
+    QCOMPARE(table.first().last(), d.main->MessageText(S("WorkColDesk")));
+    QCOMPARE(table.value(1).last(), S("desk_a"));
 }
 
 QTEST_MAIN(TestWorkReport)

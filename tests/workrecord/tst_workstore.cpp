@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QtTest>
 
 namespace {
@@ -112,6 +113,7 @@ class TestWorkStore : public QObject {
     void lockedFileTellsOnce();
     void noFileAtAll();
     void daysAndProgress();
+    void unsentRowsByRevision();
 };
 
 void TestWorkStore::initTestCase() {
@@ -189,6 +191,11 @@ void TestWorkStore::olderFileBroughtUp() {
     QCOMPARE(rows[1].step, JobStep::kFareFiled);
     QVERIFY(rows[1].figures == ExchangeFigures());
     QCOMPARE(store.InProgress().size(), 1);
+    // Each older row gets a UUID of its own and waits for the agency server.
+    QVERIFY(QUuid::fromString(rows[0].uuid).version() == QUuid::Random);
+    QVERIFY(QUuid::fromString(rows[1].uuid).version() == QUuid::Random);
+    QVERIFY(rows[0].uuid != rows[1].uuid);
+    QCOMPARE(store.UnsentCount(), 2);
     JobRow row = ExchangeRow();
     QVERIFY2(store.Insert(row), qPrintable(store.Error()));
     QCOMPARE(store.Job(row.id)->figures.total, S("2950"));
@@ -343,6 +350,43 @@ void TestWorkStore::daysAndProgress() {
     }
     QCOMPARE(store.Job(id)->outcome, JobOutcome::Cancelled);
     QVERIFY(store.Job(id)->ended.isValid());
+}
+
+// What the agency server is sent: a row's last revision until the server committed it or
+// refused it; a note of an earlier revision, come late, does not hide a later one.
+void TestWorkStore::unsentRowsByRevision() {
+    TestFolder folder;
+    WorkStore store;
+    QVERIFY(store.Open(folder.FilePath(S("vardex-work.db"))));
+    JobRow first = ExchangeRow();
+    JobRow second = ExchangeRow();
+    QVERIFY(store.Insert(first));
+    QVERIFY(store.Insert(second));
+    QVERIFY(!first.uuid.isEmpty() && first.uuid != second.uuid);
+    QList<JobRow> unsent = store.Unsent(10);
+    QCOMPARE(unsent.size(), 2);
+    QCOMPARE(unsent[0].uuid, first.uuid);
+    QCOMPARE(unsent[0].revision, 1);
+    QCOMPARE(store.Unsent(1).size(), 1);
+
+    QVERIFY(store.MarkSent({{first.id, 1}, {second.id, 1}}));
+    QCOMPARE(store.UnsentCount(), 0);
+    first.outcome = JobOutcome::Done;
+    QVERIFY(store.Update(first));
+    unsent = store.Unsent(10);
+    QCOMPARE(unsent.size(), 1);
+    QCOMPARE(unsent[0].id, first.id);
+    QCOMPARE(unsent[0].revision, 2);
+    QCOMPARE(unsent[0].uuid, first.uuid);
+
+    QVERIFY(store.MarkSent({{first.id, 1}}));
+    QCOMPARE(store.UnsentCount(), 1);
+    QVERIFY(store.MarkRefused({first.id, 2}));
+    QCOMPARE(store.UnsentCount(), 0);
+    QVERIFY(store.Job(first.id).has_value());
+    // Changed again, the refused row goes again.
+    QVERIFY(store.Update(first));
+    QCOMPARE(store.Unsent(10).value(0).revision, 3);
 }
 
 QTEST_MAIN(TestWorkStore)
