@@ -19,7 +19,7 @@ namespace {
 
 // An executable can be some hundreds of megabytes at most; a signature file is four short lines.
 constexpr qint64 kMaxExecutableBytes = 512LL * 1024 * 1024;
-constexpr qint64 kMaxSignatureBytes = 8 * 1024;
+constexpr qint64 kMaxSignatureBytes = qint64{8} * 1024;
 
 // The programs the updater started and left running. Neither they nor the list are ever
 // destroyed: destroying a process object would end the program with the updater.
@@ -91,7 +91,7 @@ QString StartProgram(const QString& executable, const PatchJob& job, PatchLog& l
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start();
     if (!process->waitForStarted(job.settleMs)) {
-        const QString why =
+        QString why =
             QStringLiteral("it could not be started (") + process->errorString() + QLatin1Char(')');
         delete process;
         return why;
@@ -100,11 +100,11 @@ QString StartProgram(const QString& executable, const PatchJob& job, PatchLog& l
              QStringLiteral(" (process %1)").arg(process->processId()));
     process->waitForFinished(job.settleMs);
     if (process->state() == QProcess::NotRunning) {
-        const QString why = process->exitStatus() == QProcess::CrashExit
-                                ? QStringLiteral("it crashed within %1 ms").arg(job.settleMs)
-                                : QStringLiteral("it ended within %1 ms with exit code %2")
-                                      .arg(job.settleMs)
-                                      .arg(process->exitCode());
+        QString why = process->exitStatus() == QProcess::CrashExit
+                          ? QStringLiteral("it crashed within %1 ms").arg(job.settleMs)
+                          : QStringLiteral("it ended within %1 ms with exit code %2")
+                                .arg(job.settleMs)
+                                .arg(process->exitCode());
         delete process;
         return why;
     }

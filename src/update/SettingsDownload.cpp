@@ -9,7 +9,7 @@
 namespace {
 
 // A signature file is four short lines.
-constexpr qint64 kMaxSignatureBytes = 8 * 1024;
+constexpr qint64 kMaxSignatureBytes = qint64{8} * 1024;
 
 // The language code becomes a file name in the program folder: letters, digits and underscores
 // only, so a settings file cannot send a download elsewhere ("../x").

@@ -178,7 +178,7 @@ QString ApplyModifierItems(QString& modifiers, const QString& items, const QStri
             deleted.insert(kind);
             continue;
         }
-        const QString refusal = CheckItem(kind, item, today);
+        QString refusal = CheckItem(kind, item, today);
         if (!refusal.isEmpty())
             return refusal;
         if (addedKinds.contains(kind))

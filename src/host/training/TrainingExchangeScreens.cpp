@@ -132,8 +132,8 @@ QStringList ExchangeScreen(const ExchangeScreenValues& v, const QString& message
         paid.Put(1, QStringLiteral("PD T%1:").arg(r * 4 + 1));
         for (int k = 0; k < 4; ++k) {
             const int slot = r * 4 + k;
-            const ScreenField amount = ex::kPaidTaxes.at(size_t(2 * k));
-            const ScreenField code = ex::kPaidTaxes.at(size_t(2 * k + 1));
+            const ScreenField amount = ex::kPaidTaxes.at(2 * size_t(k));
+            const ScreenField code = ex::kPaidTaxes.at(2 * size_t(k) + 1);
             if (k > 0)
                 paid.Put(amount.column - kTabStopColumns - 3, QStringLiteral(" %1:").arg(slot + 1));
             PutField(paid, amount, v.paid.value(slot).amount);
@@ -199,8 +199,8 @@ std::optional<ExchangeScreenValues> ReadExchangeScreen(const QString& entry) {
             return std::nullopt;
         for (int k = 0; k < 4; ++k) {
             Tax& tax = v.paid[first - 1 + k];
-            tax.amount = FieldOf(row, ex::kPaidTaxes.at(size_t(2 * k)), 2 * k + 1);
-            tax.code = FieldOf(row, ex::kPaidTaxes.at(size_t(2 * k + 1)), 2 * k + 2);
+            tax.amount = FieldOf(row, ex::kPaidTaxes.at(2 * size_t(k)), 2 * k + 1);
+            tax.code = FieldOf(row, ex::kPaidTaxes.at(2 * size_t(k) + 1), 2 * k + 2);
         }
         ++found;
     }

@@ -269,7 +269,7 @@ QString TrainingHost::State::CheckExchangeScreen(const ExchangeScreenValues& v,
         return kCouponCountMismatch;
     // With more than the screen's slots of taxes the paid-tax screen follows and takes them.
     if (ticket.taxes.size() <= exchange_screen::kPaidTaxSlots) {
-        const QString refusal = CheckPaidTaxes(v.paid, ticket);
+        QString refusal = CheckPaidTaxes(v.paid, ticket);
         if (!refusal.isEmpty())
             return refusal;
     }

@@ -73,7 +73,7 @@ class Reader {
             Problem(where, QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
             return fallback;
         }
-        const QString s = v.toString().toUpper();
+        QString s = v.toString().toUpper();
         // The terminal turns "--" and "//" into other characters; a text holding them would
         // not read back as written.
         if (s.contains(QLatin1String("--")) || s.contains(QLatin1String("//")))
@@ -329,7 +329,7 @@ class Reader {
                 if (!t.compactXt)
                     length += (tax.paid ? 2 : t.PaymentCurrency().size()) + (i > 2 ? 1 : 0);
             }
-            if (length > kFareCalcRows * 51)
+            if (length > static_cast<long long>(kFareCalcRows) * 51)
                 Problem(at, QStringLiteral("the fare calculation with its itemised taxes takes %1 "
                                            "characters, more than the %2 of the %3 rows a "
                                            "display is read from")

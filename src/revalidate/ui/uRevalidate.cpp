@@ -343,7 +343,7 @@ QString TFmReValidate::RevalidateRecorded(const CouponRow& coupon, const QString
     row.detail = detail.join(QLatin1Char(' '));
     row.step = JobStep::kRevalidationAsked;
     job.Begin();
-    const QString response = desk_.HostEntry(entry, true);
+    QString response = desk_.HostEntry(entry, true);
     if (IsRevalidated(response))
         job.End(JobOutcome::Done);
     else
