@@ -121,7 +121,7 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     StartJournal();
 
     BuildLayout();
-    busy_ = new BusyIndicator(GIFAnimator, BtnCancel, this);
+    busy_ = new BusyIndicator(BusyBar, BtnCancel, this);
     // A close asked for while an entry ran (a logoff, SIGTERM) goes ahead once it has ended.
     connect(busy_, &BusyIndicator::Idle, this, [this] {
         if (closePending_)
@@ -212,14 +212,15 @@ void TFmMain::BuildLayout() {
 
     // Ticket view and the right panel.
     auto* middle = new QHBoxLayout;
-    MmLog = new QPlainTextEdit(central);
-    MmLog->setObjectName(QStringLiteral("MmLog"));
-    MmLog->setReadOnly(true);
-    MmLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MmLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MmLog->setFont(ScreenFont(13));
-    MmLog->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #000080; color: white; }"));
-    middle->addWidget(MmLog, 1);
+    TicketScreen = new QPlainTextEdit(central);
+    TicketScreen->setObjectName(QStringLiteral("MmLog"));
+    TicketScreen->setReadOnly(true);
+    TicketScreen->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TicketScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TicketScreen->setFont(ScreenFont(13));
+    TicketScreen->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: #000080; color: white; }"));
+    middle->addWidget(TicketScreen, 1);
 
     pnRight = new QFrame(central);
     pnRight->setObjectName(QStringLiteral("pnRight"));
@@ -231,9 +232,6 @@ void TFmMain::BuildLayout() {
     BtnExchange = PanelButton(pnRight, "BtnExchange", "&Exchange");
     BtnIni = PanelButton(pnRight, "BtnIni", "Write INI");
     BtnRollBack = PanelButton(pnRight, "BtnRollBack", "RollBack");
-    Memo1 = new QPlainTextEdit(pnRight);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setVisible(false);
     for (QPushButton* b : {BtnVoid, BtnRevalidate, BtnExchange})
         b->setMinimumHeight(40);
     right->addWidget(BtnVoid);
@@ -252,17 +250,17 @@ void TFmMain::BuildLayout() {
     LbMsg->setFrameShape(QFrame::StyledPanel);
     // The status panel shows the last terminal entry, never a caption.
     KeepOutOfCaptions(LbMsg);
-    GIFAnimator = new QProgressBar(central);
-    GIFAnimator->setObjectName(QStringLiteral("GIFAnimator"));
-    GIFAnimator->setRange(0, 0);
-    GIFAnimator->setTextVisible(false);
-    GIFAnimator->setFixedWidth(80);
-    GIFAnimator->setVisible(false);
+    BusyBar = new QProgressBar(central);
+    BusyBar->setObjectName(QStringLiteral("GIFAnimator"));
+    BusyBar->setRange(0, 0);
+    BusyBar->setTextVisible(false);
+    BusyBar->setFixedWidth(80);
+    BusyBar->setVisible(false);
     BtnCancel = new QPushButton(QStringLiteral("Cancel"), central);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setVisible(false);
     status->addWidget(LbMsg, 1);
-    status->addWidget(GIFAnimator);
+    status->addWidget(BusyBar);
     status->addWidget(BtnCancel);
     outer->addLayout(status);
 
@@ -301,7 +299,7 @@ void TFmMain::BuildLayout() {
     connect(AtnWork, &QAction::triggered, this, &TFmMain::AtnWorkExecute);
     connect(AtnUpdate, &QAction::triggered, this, &TFmMain::AtnUpdateExecute);
     connect(AtnClose, &QAction::triggered, this, &QWidget::close);
-    connect(Timer1, &QTimer::timeout, this, &TFmMain::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TFmMain::DeferredFirstLoad);
     connect(cbTickets, &QComboBox::activated, this, &TFmMain::cbTicketsChange);
     connect(BtnReLoad, &QPushButton::clicked, this, &TFmMain::BtnReLoadClick);
     connect(BtnTkt, &QPushButton::clicked, this, &TFmMain::BtnTktClick);
@@ -683,7 +681,7 @@ void TFmMain::showEvent(QShowEvent* event) {
     Timer1->start();
 }
 
-void TFmMain::Timer1Timer() {
+void TFmMain::DeferredFirstLoad() {
     Timer1->stop();
     // An entry still running (the agent was quicker than the timer) keeps the host: try again.
     if (conversation_.InEntry()) {
@@ -821,7 +819,7 @@ void TFmMain::ShowInTicketView(const QString& response) {
     QTextDocument document;
     document.setPlainText(text);
     ticketViewText_ = document.toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    MmLog->setPlainText(MaskCardNumbers(text));
+    TicketScreen->setPlainText(MaskCardNumbers(text));
 }
 
 QString TFmMain::TicketView() const {

@@ -126,7 +126,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void BtnExchangeClick();
     void BtnIniClick();
     void BtnRollBackClick();
-    void Timer1Timer();
+    void DeferredFirstLoad();
 
     // Controls, named as the language file addresses them.
     QFrame* Panel1;
@@ -141,10 +141,9 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QPushButton* BtnExchange;
     QPushButton* BtnIni;
     QPushButton* BtnRollBack;
-    QPlainTextEdit* Memo1;
-    QPlainTextEdit* MmLog;
+    QPlainTextEdit* TicketScreen;
     QLabel* LbMsg;
-    QProgressBar* GIFAnimator;
+    QProgressBar* BusyBar;
     QPushButton* BtnCancel; // beside the busy animation: stops the running entry
     QTimer* Timer1;
     QToolButton* Ribbon;

@@ -139,7 +139,7 @@ void TestCancelEntry::agentStopsRunningEntry() {
     QVERIFY(strip->BtnCancelEntry->isHidden());
     QCOMPARE(reloads.count(), 0);
     QVERIFY(main.BtnCancel->isHidden());
-    QVERIFY(main.GIFAnimator->isHidden());
+    QVERIFY(main.BusyBar->isHidden());
     QVERIFY(w.prompts.shown.isEmpty());
     if (stop == Stop::EscapeInDialog) {
         // Escape stopped the entry; it did not also close the dialog.

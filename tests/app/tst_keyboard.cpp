@@ -698,7 +698,7 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
     } else if (window == QLatin1String("FmExchageConfirm")) {
         own = std::make_unique<TFmExchangeConfirm>(main);
     } else if (window == QLatin1String("FmExchageConfirmR")) {
-        own = std::make_unique<TFmExchageConfirmR>(main);
+        own = std::make_unique<TFmExchangeResultView>(main);
     } else if (window == QLatin1String("FmRefundEMD")) {
         own = std::make_unique<TFmRefundEMD>(&main);
     } else if (window == QLatin1String("FmWorkReport")) {

@@ -150,7 +150,7 @@ void TstLookup::lengths() {
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
     QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
     QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
-    QCOMPARE(w.main->MmLog->toPlainText(), ViewText(display));
+    QCOMPARE(w.main->TicketScreen->toPlainText(), ViewText(display));
 }
 
 // The number as the ticket view prints it, pasted into either lookup, is looked up without its
@@ -275,7 +275,7 @@ void TstLookup::hostAnswerNotATicket() {
 
     QCOMPARE(w.host->SentEntries(), QStringList{QStringLiteral("*TE/") + other});
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), errors);
-    QCOMPARE(w.main->MmLog->toPlainText(), view);
+    QCOMPARE(w.main->TicketScreen->toPlainText(), view);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(w.Records(),
@@ -323,7 +323,7 @@ void TstLookup::getTicketOfAListedTicket() {
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
     QCOMPARE(w.main->Selection().SelectedTicketNo, lee);
     QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("LEE/AMR"));
-    QCOMPARE(w.main->MmLog->toPlainText(), ViewText(leeDisplay));
+    QCOMPARE(w.main->TicketScreen->toPlainText(), ViewText(leeDisplay));
     // The display fetched tells the listed ticket's issue date and status.
     QCOMPARE(w.main->Tickets().value(0).issued, QStringLiteral("21MAY24"));
     QCOMPARE(w.main->Tickets().value(0).status, QStringLiteral("OPEN"));
@@ -452,7 +452,7 @@ void TstLookup::notFoundLeavesNoTicketChosen() {
 
     QCOMPARE(w.host->Mismatch(), QString());
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->MmLog->toPlainText(), QStringLiteral(">TICKET NUMBER NOT FOUND<\n"));
+    QCOMPARE(w.main->TicketScreen->toPlainText(), QStringLiteral(">TICKET NUMBER NOT FOUND<\n"));
     QCOMPARE(w.main->cbTickets->currentIndex(), -1);
     QCOMPARE(w.main->cbTickets->currentText(), QString());
     QCOMPARE(w.main->Selection().SelectedTicketNo, QString());

@@ -470,7 +470,7 @@ void TestMainWindow::ticketViewMasksCards() {
     const QString display = QStringLiteral("<SOM/>TKT: 1602401384756<CARRIAGE_RETURN/>\r\n"
                                            "FOP: CCVI4111111111111111/D1230<CARRIAGE_RETURN/>\r\n");
     main.ShowInTicketView(display);
-    QCOMPARE(main.MmLog->toPlainText(),
+    QCOMPARE(main.TicketScreen->toPlainText(),
              QStringLiteral(">TKT: 1602401384756\nFOP: CCVI411111XXXXXX1111/D1230\n"));
     QCOMPARE(main.TicketView(),
              QStringLiteral(">TKT: 1602401384756\r\nFOP: CCVI4111111111111111/D1230\r\n"));
@@ -600,7 +600,7 @@ void TestMainWindow::startUpLoadWaitsForRunningEntry() {
     bool timerRan = false;
     QTimer::singleShot(0, &main, [&] {
         timerRan = true;
-        main.Timer1Timer();
+        main.DeferredFirstLoad();
     });
     QCOMPARE(main.HostEntry(QStringLiteral("*TE/2972401733001"), true), QStringLiteral("TKT:\r\n"));
     QVERIFY(timerRan);

@@ -276,7 +276,7 @@ struct ShippedWindows {
         dialogs.push_back(std::make_unique<TFmExchangeTkNo>(*main));
         dialogs.push_back(std::make_unique<TFmExchange>(*main));
         dialogs.push_back(std::make_unique<TFmExchangeConfirm>(*main));
-        dialogs.push_back(std::make_unique<TFmExchageConfirmR>(*main));
+        dialogs.push_back(std::make_unique<TFmExchangeResultView>(*main));
         dialogs.push_back(std::make_unique<TFmRefundEMD>(main.get()));
         dialogs.push_back(std::make_unique<TFmWorkReport>(*main, main->WorkRecordStore()));
     }

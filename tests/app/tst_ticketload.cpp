@@ -78,7 +78,7 @@ void TstTicketLoad::singleTicketShownByHte() {
     QCOMPARE(w.main->cbTickets->currentIndex(), 0);
     QCOMPARE(w.main->Selection().SelectedTicketNo, kChen);
     QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("CHEN/WEIMR"));
-    QCOMPARE(w.main->MmLog->toPlainText(),
+    QCOMPARE(w.main->TicketScreen->toPlainText(),
              ViewText(ResponseOf(transcript, QStringLiteral("*TE/") + kChen)));
     QCOMPARE(w.prompts.shown.size(), 0);
 }
@@ -147,7 +147,7 @@ void TstTicketLoad::threeTicketsOneVoid() {
     // page of the single-ticket booking.
     const QStringList unpaged = ResponseOf(TranscriptFile(QStringLiteral("tickets-single.log")),
                                            QStringLiteral("*TE/") + kChen);
-    QCOMPARE(w.main->MmLog->toPlainText(), ViewText(unpaged));
+    QCOMPARE(w.main->TicketScreen->toPlainText(), ViewText(unpaged));
 
     w.main->cbTickets->setCurrentIndex(1);
     w.main->cbTicketsChange();
@@ -155,7 +155,7 @@ void TstTicketLoad::threeTicketsOneVoid() {
     QVERIFY(w.host->AtEnd());
     QCOMPARE(w.main->Selection().SelectedTicketNo, kWang);
     QCOMPARE(w.main->Selection().SelectedPassenger, QStringLiteral("WANG/HAOMR"));
-    QCOMPARE(w.main->MmLog->toPlainText(), ViewText(wangDisplay));
+    QCOMPARE(w.main->TicketScreen->toPlainText(), ViewText(wangDisplay));
     QCOMPARE(w.prompts.shown.size(), 0);
 }
 
@@ -236,7 +236,7 @@ void TstTicketLoad::loadStops() {
     // that read the booking's segments (all HK here) clears it.
     QCOMPARE(w.main->Selection().EstimateOnly, recordLocator.isEmpty());
     QCOMPARE(w.main->cbTickets->count(), 0);
-    QCOMPARE(w.main->MmLog->toPlainText(), QString());
+    QCOMPARE(w.main->TicketScreen->toPlainText(), QString());
 }
 
 // A segment status found within "HS,FF" allows only an estimate; every load decides anew.

@@ -28,7 +28,7 @@ struct TrainingWindow : TestWindow {
     }
 
     QString ViewFirstLine() const {
-        return main->MmLog->toPlainText().section(QLatin1Char('\n'), 0, 0);
+        return main->TicketScreen->toPlainText().section(QLatin1Char('\n'), 0, 0);
     }
 
     // Scripts the next "ETicket Number" dialog: the number typed, then OK.
@@ -62,7 +62,7 @@ void TstTicketsTraining::demoBooking() {
     w.main->show();
     // Shown, the window starts its one-second timer; its tick is run here at once.
     QVERIFY(w.main->Timer1->isActive());
-    w.main->Timer1Timer();
+    w.main->DeferredFirstLoad();
 
     QCOMPARE(w.prompts.shown.size(), 0);
     QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
@@ -91,7 +91,7 @@ void TstTicketsTraining::demoBooking() {
     for (const QString& rest : entries.mid(load.size()))
         QCOMPARE(rest, QStringLiteral("MD"));
 
-    const QString view = w.main->MmLog->toPlainText();
+    const QString view = w.main->TicketScreen->toPlainText();
     QVERIFY2(w.ViewFirstLine().startsWith(
                  Header(QStringLiteral("160 2401 384756"), QStringLiteral("CHEN/MEIHUA MS"))),
              qPrintable(view));
@@ -127,7 +127,7 @@ void TstTicketsTraining::singleTicketBooking() {
     w.main->show();
     // Shown, the window starts its one-second timer; its tick is run here at once.
     QVERIFY(w.main->Timer1->isActive());
-    w.main->Timer1Timer();
+    w.main->DeferredFirstLoad();
 
     QCOMPARE(w.prompts.shown.size(), 0);
     QCOMPARE(w.Records(), (QList<QStringList>{
@@ -149,7 +149,7 @@ void TstTicketsTraining::noBookingOpen() {
     w.main->show();
     // Shown, the window starts its one-second timer; its tick is run here at once.
     QVERIFY(w.main->Timer1->isActive());
-    w.main->Timer1Timer();
+    w.main->DeferredFirstLoad();
 
     const QString noPnr = w.main->MessageText(QStringLiteral("NoPno"));
     QVERIFY(!noPnr.isEmpty());

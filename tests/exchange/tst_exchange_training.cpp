@@ -950,8 +950,8 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     QString viewTotalValue;
     QString viewOutcome;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& v = static_cast<TFmExchageConfirmR&>(d);
-        v.Timer1Timer();
+        auto& v = static_cast<TFmExchangeResultView&>(d);
+        v.DeferredFirstLoad();
         viewOutcome = v.lbOutcome->text();
         viewTicket = v.edTicketNo1->text();
         viewEquivalent = v.edEquivFare->text().remove(QLatin1Char('/'));
@@ -1328,8 +1328,8 @@ void TestExchangeTraining::closingAfterTheExchangeSavesTheLog() {
         c.BtnOk->click();
     };
     w.prompts.dialogs << [](QDialog& d) {
-        auto& v = static_cast<TFmExchageConfirmR&>(d);
-        v.Timer1Timer();
+        auto& v = static_cast<TFmExchangeResultView&>(d);
+        v.DeferredFirstLoad();
         v.BtnOK->click();
     };
     w.prompts.answers << true;
@@ -1417,8 +1417,8 @@ void TestExchangeTraining::keyboardOnly() {
         };
     }
     mouse.prompts.dialogs << [](QDialog& d) {
-        auto& v = static_cast<TFmExchageConfirmR&>(d);
-        v.Timer1Timer();
+        auto& v = static_cast<TFmExchangeResultView&>(d);
+        v.DeferredFirstLoad();
         v.BtnOK->click();
     };
     answerTheBoxes(mouse.prompts);
@@ -1478,7 +1478,7 @@ void TestExchangeTraining::keyboardOnly() {
     }
     bool viewed = false;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& v = static_cast<TFmExchageConfirmR&>(d);
+        auto& v = static_cast<TFmExchangeResultView&>(d);
         QVERIFY(activate(&d));
         opened << d.objectName() + u':' + focusName();
         // The view reads the exchange half a second after it opens, ignores the screen, and

@@ -2117,7 +2117,7 @@ void TestExchangeConfirm::resultView() {
     Fields issued = Sent();
     issued.equiv = equiv;
     ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(issued)) + tail);
-    TFmExchageConfirmR v(*w.main);
+    TFmExchangeResultView v(*w.main);
     v.AddCollectEntered = addCollect;
     v.show();
     v.Timer1->stop();
@@ -2163,7 +2163,7 @@ void TestExchangeConfirm::resultViewKeys_data() {
     QTest::addColumn<int>("result");
 
     const int accepted = QDialog::Accepted;
-    const int no = TFmExchageConfirmR::CloseProgramResult;
+    const int no = TFmExchangeResultView::CloseProgramResult;
     QTest::newRow("Enter, stay") << int(Qt::Key_Return) << false << true << accepted;
     QTest::newRow("Enter, close") << int(Qt::Key_Return) << true << true << no;
     QTest::newRow("Escape, stay") << int(Qt::Key_Escape) << false << true << accepted;
@@ -2182,7 +2182,7 @@ void TestExchangeConfirm::resultViewKeys() {
 
     ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(Sent())) + Step(kIR, kIgnored) +
                     Step(QStringLiteral("*HTE"), ListAfterExchange()));
-    TFmExchageConfirmR v(*w.main);
+    TFmExchangeResultView v(*w.main);
     v.show();
     v.Timer1->stop();
     v.ReadExchangeScreen();
@@ -2214,7 +2214,7 @@ void TestExchangeConfirm::resultViewKeys() {
 void TestExchangeConfirm::resultViewWithoutExchangeScreen() {
     const QStringList refusal = Msg(QStringLiteral("NO EXCHANGE DATA"));
     ConfirmWindow w(Step(QStringLiteral("*EX1/1"), refusal));
-    TFmExchageConfirmR v(*w.main);
+    TFmExchangeResultView v(*w.main);
     v.AddCollectEntered = true;
     v.edTax[0]->setText(QStringLiteral("300"));
     v.edTaxCode[0]->setText(QStringLiteral("TW"));
@@ -2372,7 +2372,7 @@ void TestExchangeConfirm::chainEnds() {
     bool viewFlag = !collection;
     QString viewFop;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& v = static_cast<TFmExchageConfirmR&>(d);
+        auto& v = static_cast<TFmExchangeResultView&>(d);
         viewSlots = TaxTexts(v.edTax) + TaxTexts(v.edTaxCode);
         viewFlag = v.AddCollectEntered;
         v.Timer1->stop();

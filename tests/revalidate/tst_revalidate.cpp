@@ -585,7 +585,7 @@ void TestRevalidate::buttonRevalidatesAndShowsTheTicketAgain() {
     // Captioned from the language file before it was shown.
     QCOMPARE(title, QStringLiteral("Revalidate coupons"));
     QCOMPARE(group, QStringLiteral("Coupons(297 1234 567826 CHEN/MEI MS)"));
-    QVERIFY(w.main->MmLog->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")));
+    QVERIFY(w.main->TicketScreen->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")));
 }
 
 void TestRevalidate::buttonCancelledSendsNothingMore() {
@@ -637,8 +637,9 @@ void TestRevalidate::buttonCancelledAfterARevalidationShowsTheTicketAgain() {
     QVERIFY(openAfterOk);
     QCOMPARE(w.host->Mismatch(), QString());
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")), shownAgain);
-    QVERIFY(w.main->MmLog->toPlainText().startsWith(QLatin1String("TKT: 297 1234 567826")));
+    QCOMPARE(w.main->TicketScreen->toPlainText().contains(QLatin1String("NVB11DEC NVA10JAN")),
+             shownAgain);
+    QVERIFY(w.main->TicketScreen->toPlainText().startsWith(QLatin1String("TKT: 297 1234 567826")));
 }
 
 void TestRevalidate::buttonWithoutTicketsAsksForTheNumber() {

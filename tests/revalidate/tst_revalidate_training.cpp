@@ -86,7 +86,7 @@ void TestRevalidateTraining::revalidatesTwoCouponsOfTheConjunctionTicket() {
 
     // The dialog closed with OK and the ticket view shows the ticket again, with the new dates
     // under both coupons and the rebooked flight on the second booklet's coupon 2.
-    const QStringList view = ResponseLines(main.MmLog->toPlainText());
+    const QStringList view = ResponseLines(main.TicketScreen->toPlainText());
     QVERIFY(!view.isEmpty());
     QVERIFY(view.first().startsWith(QLatin1String("TKT: 160 2401 556826")));
     const QString validity1 = RowAfter(view, QStringLiteral("30MAR HKGTPE"));
@@ -95,7 +95,8 @@ void TestRevalidateTraining::revalidatesTwoCouponsOfTheConjunctionTicket() {
     const QString validity6 = RowAfter(view, QStringLiteral("26APR SINHKG"));
     QCOMPARE(Cols(validity6, 43, 50), QStringLiteral("NVB26APR"));
     QCOMPARE(Cols(validity6, 52, 59), QStringLiteral("NVA26MAY"));
-    QVERIFY(main.MmLog->toPlainText().contains(QLatin1String("OPEN CX  734  Q  26APR SINHKG")));
+    QVERIFY(
+        main.TicketScreen->toPlainText().contains(QLatin1String("OPEN CX  734  Q  26APR SINHKG")));
     QVERIFY(RowAfter(view, QStringLiteral("03APR TPEHKG")).startsWith(QLatin1String("   OPEN")));
 }
 

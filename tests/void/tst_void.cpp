@@ -513,7 +513,7 @@ void TestVoid::voidButtonOpensTheDialogForThePnr() {
     QCOMPARE(w.host->Mismatch(), QString());
     QCOMPARE(w.host->SentEntries(), entries);
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->MmLog->toPlainText().contains(QLatin1String("   VOID ")), confirm);
+    QCOMPARE(w.main->TicketScreen->toPlainText().contains(QLatin1String("   VOID ")), confirm);
 }
 
 // Left with Cancel after a partial void, the ticket view shows the selected ticket again (its
@@ -563,7 +563,7 @@ void TestVoid::cancelAfterAVoidShowsTheTicketAgain() {
     QCOMPARE(w.prompts.unscripted, QStringList());
     QCOMPARE(w.host->Mismatch(), QString());
     QVERIFY(w.host->AtEnd());
-    QCOMPARE(w.main->MmLog->toPlainText(), view);
+    QCOMPARE(w.main->TicketScreen->toPlainText(), view);
 }
 
 // A ticket the host showed void (looked up by number after the load, or voided since) keeps

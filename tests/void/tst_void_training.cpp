@@ -47,7 +47,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
     w.main->LoadPnrTickets();
     QCOMPARE(w.main->Selection().RecordLocator, QStringLiteral("Q7DKZ2"));
     QCOMPARE(w.main->cbTickets->count(), 3);
-    QVERIFY(!ShowsVoidTicket(w.main->MmLog->toPlainText()));
+    QVERIFY(!ShowsVoidTicket(w.main->TicketScreen->toPlainText()));
     const qsizetype loaded = w.LoggedEntries().size();
 
     QStringList listed;
@@ -81,7 +81,7 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
 
     // The dialog ended with OK, so the ticket view shows the first ticket again: void now.
     QCOMPARE(w.main->Selection().SelectedTicketNo, first);
-    QVERIFY(ShowsVoidTicket(w.main->MmLog->toPlainText()));
+    QVERIFY(ShowsVoidTicket(w.main->TicketScreen->toPlainText()));
     QVERIFY(ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + second, true)));
     QVERIFY(!ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/1602401384759"), true)));
 }
@@ -131,8 +131,8 @@ void TestVoidTraining::voidsByNumberWithoutAPnr() {
                          w.Text("VoidOK")});
 
     // Nothing is listed, so the ticket view shows the voided ticket in its new state.
-    QVERIFY(ShowsVoidTicket(w.main->MmLog->toPlainText()));
-    QVERIFY(w.main->MmLog->toPlainText().startsWith(QStringLiteral("TKT: 297 2401 733002")));
+    QVERIFY(ShowsVoidTicket(w.main->TicketScreen->toPlainText()));
+    QVERIFY(w.main->TicketScreen->toPlainText().startsWith(QStringLiteral("TKT: 297 2401 733002")));
     QVERIFY(!ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + checkedIn, true)));
 }
 

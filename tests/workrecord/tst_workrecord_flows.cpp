@@ -215,8 +215,8 @@ void TestWorkRecordFlows::exchangeRowAfterEachStep() {
     const QString summary = w.folder.FilePath(S("summary.pdf"));
     w.prompts.savePaths << summary;
     w.prompts.dialogs << [&](QDialog& d) {
-        auto& v = static_cast<TFmExchageConfirmR&>(d);
-        v.Timer1Timer();
+        auto& v = static_cast<TFmExchangeResultView&>(d);
+        v.DeferredFirstLoad();
         v.BtnSummaryPdf->click();
         v.BtnOK->click();
     };

@@ -62,7 +62,7 @@ void ExchangeChain::PrepareConfirmation(TFmExchangeConfirm& c) const {
     }
 }
 
-void ExchangeChain::PrepareResultView(TFmExchageConfirmR& view, bool addCollectEntered,
+void ExchangeChain::PrepareResultView(TFmExchangeResultView& view, bool addCollectEntered,
                                       const PaidTaxes& taxes) const {
     desk_.ApplyFormCaptions(&view);
     view.AddCollectEntered = addCollectEntered;
@@ -202,7 +202,7 @@ ExchangeChain::Ending ExchangeChain::Run() {
     // Accepted only after the exchange's transaction ended; the row is done already.
     if (!job.Ended())
         job.End(JobOutcome::Done);
-    TFmExchageConfirmR view(desk_);
+    TFmExchangeResultView view(desk_);
     PrepareResultView(view, addCollectEntered, taxes);
     view.SetOutcome(moneyLine);
     view.SetSummaryRow(row);

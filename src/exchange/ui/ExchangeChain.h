@@ -7,7 +7,7 @@
 class Desk;
 class TFmExchange;
 class TFmExchangeConfirm;
-class TFmExchageConfirmR;
+class TFmExchangeResultView;
 
 // The exchange from the main window's Exchange button, as one chain of dialogs: the worksheet
 // (shown in estimation mode when the booking allows only an estimate, with the country's
@@ -38,7 +38,7 @@ class ExchangeChain {
     // and the taxes in its slots in order, an amount of exactly "0" left out, at most 20.
     void PrepareConfirmation(TFmExchangeConfirm& confirmation) const;
     // The result view before it is shown: the confirmation's flag and its 20 tax slots.
-    void PrepareResultView(TFmExchageConfirmR& view, bool addCollectEntered,
+    void PrepareResultView(TFmExchangeResultView& view, bool addCollectEntered,
                            const PaidTaxes& taxes) const;
 
     const TaxList& Taxes() const { return taxes_; }

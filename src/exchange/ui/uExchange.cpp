@@ -1023,7 +1023,7 @@ void AddExchangeCaptionTemplates(CaptionTemplates& templates) {
     templates.Add(QStringLiteral("FmExchageConfirm"),
                   [](Desk& desk) { return std::make_unique<TFmExchangeConfirm>(desk); });
     templates.Add(QStringLiteral("FmExchageConfirmR"),
-                  [](Desk& desk) { return std::make_unique<TFmExchageConfirmR>(desk); });
+                  [](Desk& desk) { return std::make_unique<TFmExchangeResultView>(desk); });
     templates.Add(QStringLiteral("FmRefundEMD"),
                   [](Desk& desk) { return std::make_unique<TFmRefundEMD>(desk.DialogParent()); });
 }

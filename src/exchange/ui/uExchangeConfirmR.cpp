@@ -53,7 +53,7 @@ QLabel* ViewLabel(QWidget* parent, const char* name) {
 
 } // namespace
 
-TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
+TFmExchangeResultView::TFmExchangeResultView(Desk& desk, QWidget* parent)
     : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
     setObjectName(QStringLiteral("FmExchageConfirmR"));
     setWindowTitle(QStringLiteral("Confirm Exchage View"));
@@ -63,7 +63,7 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFmExchageConfirmR::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TFmExchangeResultView::DeferredFirstLoad);
 
     Place(Label(this, "lbNewFare", "New Fare:"), 8, 8, 90);
     Place(edNewFare = ViewEdit(this, "edNewFare"), 100, 8, 140);
@@ -148,20 +148,20 @@ TFmExchageConfirmR::TFmExchageConfirmR(Desk& desk, QWidget* parent)
     BtnSummaryPrint = Button(this, "BtnSummaryPrint", "&Print Summary");
     BtnSummaryPrint->setGeometry(582, 396, 110, 26);
     BtnSummaryPrint->setAutoDefault(false);
-    connect(BtnSummaryPdf, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnSummaryPdfClick);
+    connect(BtnSummaryPdf, &QPushButton::clicked, this, &TFmExchangeResultView::BtnSummaryPdfClick);
     connect(BtnSummaryPrint, &QPushButton::clicked, this,
-            &TFmExchageConfirmR::BtnSummaryPrintClick);
+            &TFmExchangeResultView::BtnSummaryPrintClick);
     desk_.AttachActivityBar(PnHostActivity);
     BtnOK = Button(this, "BtnOK", "&OK");
     BtnOK->setDefault(true);
     FocusFirst(BtnOK);
     BtnOK->setGeometry(700, 396, 90, 26);
-    connect(BtnOK, &QPushButton::clicked, this, &TFmExchageConfirmR::BtnOKClick);
+    connect(BtnOK, &QPushButton::clicked, this, &TFmExchangeResultView::BtnOKClick);
 }
 
-TFmExchageConfirmR::~TFmExchageConfirmR() = default;
+TFmExchangeResultView::~TFmExchangeResultView() = default;
 
-void TFmExchageConfirmR::showEvent(QShowEvent* event) {
+void TFmExchangeResultView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -169,12 +169,12 @@ void TFmExchageConfirmR::showEvent(QShowEvent* event) {
     }
 }
 
-void TFmExchageConfirmR::Timer1Timer() {
+void TFmExchangeResultView::DeferredFirstLoad() {
     Timer1->stop();
     ReadExchangeScreen();
 }
 
-void TFmExchageConfirmR::ReadExchangeScreen() {
+void TFmExchangeResultView::ReadExchangeScreen() {
     const ExchangeHandOver& handOver = desk_.HandOver();
     edFOP[0]->setText(MaskCardNumbers(handOver.OriginalFop));
     QStringList listed;
@@ -226,12 +226,12 @@ void TFmExchageConfirmR::ReadExchangeScreen() {
     ShowOutcome();
 }
 
-void TFmExchageConfirmR::SetOutcome(const QString& moneyLine) {
+void TFmExchangeResultView::SetOutcome(const QString& moneyLine) {
     moneyLine_ = moneyLine;
     ShowOutcome();
 }
 
-QString TFmExchageConfirmR::OutcomeText() const {
+QString TFmExchangeResultView::OutcomeText() const {
     const QString ticket =
         newTicket_.isEmpty()
             ? desk_.MessageText(ticketLooked_ ? QStringLiteral("ExchangeNewTicketUnknown")
@@ -254,14 +254,14 @@ QString TFmExchageConfirmR::OutcomeText() const {
     return MaskCardNumbers(moneyLine_) + QStringLiteral(" - ") + ticket;
 }
 
-QString TFmExchageConfirmR::SummaryHtml() const {
+QString TFmExchangeResultView::SummaryHtml() const {
     JobRow row = summaryRow_;
     if (row.newTicket.isEmpty())
         row.newTicket = newTicket_;
     return CustomerSummaryHtml(desk_, row, AgencyLine(desk_));
 }
 
-void TFmExchageConfirmR::BtnSummaryPdfClick() {
+void TFmExchangeResultView::BtnSummaryPdfClick() {
     const QString path = desk_.Ask().SaveFileName(
         this, windowTitle(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -273,18 +273,18 @@ void TFmExchageConfirmR::BtnSummaryPdfClick() {
                                     error);
 }
 
-void TFmExchageConfirmR::BtnSummaryPrintClick() {
+void TFmExchangeResultView::BtnSummaryPrintClick() {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (desk_.Ask().ExecDialog(dialog) == QDialog::Accepted)
         PrintHtml(SummaryHtml(), printer);
 }
 
-void TFmExchageConfirmR::ShowOutcome() {
+void TFmExchangeResultView::ShowOutcome() {
     lbOutcome->setText(OutcomeText());
 }
 
-void TFmExchageConfirmR::keyPressEvent(QKeyEvent* event) {
+void TFmExchangeResultView::keyPressEvent(QKeyEvent* event) {
     // The view has no Cancel: a dialog's Escape would end it as the title bar's close does, and
     // that ends the program. Escape is taken as the way out the view offers, its OK's question.
     if (event->matches(QKeySequence::Cancel)) {
@@ -295,7 +295,7 @@ void TFmExchageConfirmR::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TFmExchageConfirmR::BtnOKClick() {
+void TFmExchangeResultView::BtnOKClick() {
     // Yes closes the program as well: the view ends with No; No keeps it running with OK. No
     // is the default: the Enter that confirms the result must not close the program.
     const bool closeProgram = desk_.Ask().AskYesNo(

@@ -20,16 +20,16 @@ class QTimer;
 // forms of payment of the host's money screen ("*MR…"), all read-only. OK asks whether the
 // program is to close: No keeps it running (the booking is reloaded), Yes ends it. Escape asks
 // the same; only the title bar's close ends the view (and so the program) unasked.
-class TFmExchageConfirmR : public QDialog {
+class TFmExchangeResultView : public QDialog {
     Q_OBJECT
   public:
     // The view's result when the agent answered Yes to closing the program.
     static constexpr int CloseProgramResult = 2;
 
-    explicit TFmExchageConfirmR(Desk& desk, QWidget* parent = nullptr);
-    ~TFmExchageConfirmR() override;
+    explicit TFmExchangeResultView(Desk& desk, QWidget* parent = nullptr);
+    ~TFmExchangeResultView() override;
 
-    void Timer1Timer();
+    void DeferredFirstLoad();
     void ReadExchangeScreen();
     void BtnOKClick();
 
