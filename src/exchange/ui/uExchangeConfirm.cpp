@@ -349,29 +349,29 @@ void TFmExchangeConfirm::FormShow() {
         edIF->setVisible(false);
     }
     const IniFile settings(desk_.SettingsPath());
+    // With no country set this screen reads the [EN] section (the country profile reads none).
     const QString country =
         settings.Read(QStringLiteral("System"), QStringLiteral("Country"), QStringLiteral("EN"));
-    const auto value = [&](const char* key, const char* defaultValue) {
-        return settings.Read(country, QLatin1String(key), QLatin1String(defaultValue));
-    };
-    Chk_FOP->setChecked(value("FOP", "single").toLower() == QLatin1String("multi"));
+    Chk_FOP->setChecked(ReadCountrySetting(settings, country, CountrySetting::FOP).toLower() ==
+                        QLatin1String("multi"));
     Chk_FOPClick();
     // A field the country does not use goes with its label.
-    const auto shownWhen = [&](QWidget* control, const char* key, const char* label = nullptr) {
-        const bool shown = value(key, "0") == QLatin1String("1");
+    const auto shownWhen = [&](QWidget* control, const CountrySettingKey& key,
+                               const char* label = nullptr) {
+        const bool shown = CountrySwitchOn(settings, country, key);
         control->setVisible(shown);
         if (label) {
             if (auto* l = findChild<QLabel*>(QLatin1String(label)))
                 l->setVisible(shown);
         }
     };
-    shownWhen(PnE3, "ENDORMENT3");
-    shownWhen(edTC, "TC", "lbTC");
-    shownWhen(edAI, "AI", "lbAI");
-    shownWhen(edVC, "VC", "lbVC");
-    shownWhen(edASF, "ASF", "lbASF");
-    shownWhen(Chk_NR, "NR", "lbNR");
-    if (settings.Read(country, QStringLiteral("IsModCity")) == QLatin1String("1"))
+    shownWhen(PnE3, CountrySetting::ENDORMENT3);
+    shownWhen(edTC, CountrySetting::TC, "lbTC");
+    shownWhen(edAI, CountrySetting::AI, "lbAI");
+    shownWhen(edVC, CountrySetting::VC, "lbVC");
+    shownWhen(edASF, CountrySetting::ASF, "lbASF");
+    shownWhen(Chk_NR, CountrySetting::NR, "lbNR");
+    if (CountrySwitchOn(settings, country, CountrySetting::IsModCity))
         SetEditable(edCity, true);
 
     const ExchangeHandOver& handOver = desk_.HandOver();
