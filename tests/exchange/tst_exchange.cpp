@@ -7,6 +7,7 @@
 #include "app/uMain.h"
 #include "core/ScreenText.h"
 #include "core/TicketEntry.h"
+#include "exchange/WorksheetFiling.h"
 #include "exchange/WorksheetReading.h"
 #include "exchange/ui/ExchangeChain.h"
 #include "exchange/ui/TaxGrid.h"
@@ -506,6 +507,8 @@ class TestExchange : public QObject {
     void serviceTellsAnUnreadTicketFirst();
     void serviceReadsTheChosenFare_data();
     void serviceReadsTheChosenFare();
+    void serviceFilesTheWorksheet_data();
+    void serviceFilesTheWorksheet();
 };
 
 // ---- opening ---------------------------------------------------------------------------------
@@ -2168,6 +2171,105 @@ void TestExchange::serviceReadsTheChosenFare() {
         QVERIFY2(modifiers.startsWith(QLatin1String("FOP1=CASH\r\n")), qPrintable(modifiers));
     else
         QVERIFY2(modifiers.startsWith(QLatin1String("FOP=*MR")), qPrintable(modifiers));
+}
+
+// The filing sent in order and stopped at the first entry refused (its screen dropped with
+// "IR"), the milestones handed on where they are reached, the booking saved at the end.
+void TestExchange::serviceFilesTheWorksheet_data() {
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("outcome"); // FilingOutcome::Kind
+    QTest::addColumn<QString>("answerHolds");
+    QTest::addColumn<QStringList>("milestones");
+
+    const QString newFare = QStringLiteral("FBUFARE/HKD1300.00");
+    const QString rate = QStringLiteral("FZS*HKD");
+    const QString file = QStringLiteral("FBF");
+    const QString ir = QStringLiteral("IR");
+    const QString er = QStringLiteral("ER");
+    const QStringList plan{newFare, ClearedTaxes(), rate, kTotals, file};
+    const QStringList both{QStringLiteral("new fare entered"), QStringLiteral("fare filed")};
+    const QStringList entered{QStringLiteral("new fare entered")};
+    const auto saved = static_cast<int>(FilingOutcome::Kind::Saved);
+    const auto refused = static_cast<int>(FilingOutcome::Kind::Refused);
+    const auto badRate = static_cast<int>(FilingOutcome::Kind::RateNotANumber);
+    const auto notEnded = static_cast<int>(FilingOutcome::Kind::NotEnded);
+    const QStringList taken = Taken(newFare) + Taken(ClearedTaxes());
+    const QStringList busy = Message("SIMULTANEOUS CHANGES TO PNR - USE IR TO IGNORE");
+
+    QTest::newRow("all taken, saved")
+        << FilingSteps(plan) << plan + kReceivedAndEnded << saved << QString() << both;
+    QTest::newRow("the new fare refused: nothing past it")
+        << Step(newFare, Message("INVALID FARE")) + Step(ir, PnrDisplay())
+        << QStringList{newFare, ir} << refused << QStringLiteral("INVALID FARE") << QStringList{};
+    QTest::newRow("a tax entry refused")
+        << Taken(newFare) + Step(ClearedTaxes(), Message("INVALID TAX CODE")) +
+               Step(ir, PnrDisplay())
+        << QStringList{newFare, ClearedTaxes(), ir} << refused << QStringLiteral("INVALID TAX CODE")
+        << entered;
+    QTest::newRow("no USD rate: the screen dropped")
+        << taken + Step(rate, Message("RATE NOT AVAILABLE")) + Step(ir, PnrDisplay())
+        << QStringList{newFare, ClearedTaxes(), rate, ir} << refused
+        << QStringLiteral("RATE NOT AVAILABLE") << entered;
+    QTest::newRow("a rate that is not a number: stopped, nothing dropped")
+        << taken + Step(rate, Message("RATE USD0.12X = 1 HKD"))
+        << QStringList{newFare, ClearedTaxes(), rate} << badRate << QStringLiteral("USD0.12X")
+        << entered;
+    QTest::newRow("the filing refused")
+        << taken + Taken(rate) + Taken(kTotals) + Step(file, Message("CHECK FARE CALCULATION")) +
+               Step(ir, PnrDisplay())
+        << QStringList{newFare, ClearedTaxes(), rate, kTotals, file, ir} << refused
+        << QStringLiteral("CHECK FARE CALCULATION") << entered;
+    QStringList unended = taken + Taken(rate) + Taken(kTotals) + Taken(file) +
+                          Step(QStringLiteral("R.P"), Message("RECEIVED FROM - P"));
+    for (int i = 0; i < 3; ++i)
+        unended += Step(er, busy);
+    QTest::newRow("filed, the transaction not ended")
+        << unended << plan + QStringList{QStringLiteral("R.P"), er, er, er} << notEnded
+        << QStringLiteral("SIMULTANEOUS CHANGES TO PNR") << both;
+}
+
+void TestExchange::serviceFilesTheWorksheet() {
+    QFETCH(QStringList, transcript);
+    QFETCH(QStringList, entries);
+    QFETCH(int, outcome);
+    QFETCH(QString, answerHolds);
+    QFETCH(QStringList, milestones);
+
+    AnsweringHostHolder holder(transcript);
+    const ReplayHost& replay = holder.host->replay;
+    LoggedConversation host(std::move(holder.pending));
+    using Kind = FilingEntry::Kind;
+    const QList<FilingEntry> plan{{Kind::Update, QStringLiteral("FBUFARE/HKD1300.00")},
+                                  {Kind::Update, ClearedTaxes()},
+                                  {Kind::CurrencyCheck, QStringLiteral("FZS*HKD")},
+                                  {Kind::Update, kTotals},
+                                  {Kind::File, QStringLiteral("FBF")}};
+
+    // Each milestone with the entries sent when it was reached.
+    QStringList reached;
+    QList<QStringList> sentWhenReached;
+    const FilingOutcome filed = FileWorksheet(host.conversation, plan, [&](FilingMilestone m) {
+        reached << (m == FilingMilestone::NewFareEntered ? QStringLiteral("new fare entered")
+                                                         : QStringLiteral("fare filed"));
+        sentWhenReached << host.Entries();
+    });
+
+    QCOMPARE(replay.Mismatch(), QString());
+    QVERIFY(replay.AtEnd());
+    QCOMPARE(host.Entries(), entries);
+    QCOMPARE(static_cast<int>(filed.kind), outcome);
+    if (answerHolds.isEmpty())
+        QCOMPARE(filed.hostAnswer, QString());
+    else
+        QVERIFY2(filed.hostAnswer.contains(answerHolds), qPrintable(filed.hostAnswer));
+    QCOMPARE(reached, milestones);
+    // The new fare is in the host before the equivalent is handed on; the fare is filed before
+    // the booking is received and ended.
+    if (!reached.isEmpty())
+        QCOMPARE(sentWhenReached[0], QStringList{QStringLiteral("FBUFARE/HKD1300.00")});
+    if (reached.size() == 2)
+        QCOMPARE(sentWhenReached[1], entries.mid(0, plan.size()));
 }
 
 QTEST_MAIN(TestExchange)

@@ -1,7 +1,11 @@
 // The revalidation dialog and the main window's ReValiDate button, against transcripts.
+#include "AnsweringHost.h"
+#include "LoggedConversation.h"
 #include "RevalidateFixture.h"
 #include "app/uRevalidateTkNo.h"
 #include "gui/ExStdCtrls.h"
+#include "revalidate/Revalidation.h"
+#include "workrecord/WorkRecorder.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -87,9 +91,28 @@ bool FitsColumn(const TFmReValidate& dialog, const QString& word, const QString&
            grid->columnWidth(dialog.tbSegment->FindFieldIndex(field));
 }
 
+// The rows written, each with the entries the host had been sent when it was written.
+class NotedRecorder final : public WorkRecorder {
+  public:
+    explicit NotedRecorder(const LoggedConversation& host) : host_(host) {}
+    void Begin(JobRow& row) override { Note(row); }
+    void Save(JobRow& row) override { Note(row); }
+
+    QList<JobRow> rows;
+    QList<QStringList> sentBefore;
+
+  private:
+    void Note(const JobRow& row) {
+        rows.append(row);
+        sentBefore.append(host_.Entries());
+    }
+    const LoggedConversation& host_;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Typed)
+Q_DECLARE_METATYPE(JobOutcome)
 
 class TestRevalidate : public QObject {
     Q_OBJECT
@@ -117,6 +140,8 @@ class TestRevalidate : public QObject {
     void buttonCancelledAfterARevalidationShowsTheTicketAgain();
     void buttonWithoutTicketsAsksForTheNumber();
     void buttonStopsWhenTheNumberIsCancelled();
+    void serviceRecordsEachCoupon_data();
+    void serviceRecordsEachCoupon();
 };
 
 void TestRevalidate::showReadsCouponsAndSegments() {
@@ -673,6 +698,66 @@ void TestRevalidate::buttonStopsWhenTheNumberIsCancelled() {
     QCOMPARE(w.prompts.Texts(QStringLiteral("Dialog")),
              QStringList{QStringLiteral("FmRevalidateTkNo")});
     QCOMPARE(w.host->SentEntries(), QStringList{});
+}
+
+// Each coupon is a job of its own in the work record, written before its entry goes, under the
+// booklet's number the entry names, done or refused with the host's first line.
+void TestRevalidate::serviceRecordsEachCoupon_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<JobOutcome>("outcome");
+    QTest::addColumn<QString>("hostLine");
+
+    QTest::newRow("first booklet, both dates, done")
+        << QStringLiteral("TKRETS1/TN2971234567826/C1/NVB11DEC/NVA11JAN") << Revalidated()
+        << kTicket << QStringLiteral("S1 NVB 11DEC NVA 11JAN") << JobOutcome::Done << QString();
+    QTest::newRow("second booklet, no-show, refused")
+        << QStringLiteral("TKRETS5/TNIN2971234567827/C1") << Refused()
+        << QStringLiteral("2971234567827") << QStringLiteral("S1") << JobOutcome::Refused
+        << QStringLiteral("UNABLE_SEGMENT NOT CONFIRMED"); // as the screen shows it
+}
+
+void TestRevalidate::serviceRecordsEachCoupon() {
+    QFETCH(QString, entry);
+    QFETCH(QStringList, answer);
+    QFETCH(QString, ticket);
+    QFETCH(QString, detail);
+    QFETCH(JobOutcome, outcome);
+    QFETCH(QString, hostLine);
+
+    AnsweringHostHolder holder(Step(entry, answer));
+    LoggedConversation host(std::move(holder.pending));
+    NotedRecorder work(host);
+    CouponRow coupon;
+    coupon.segmentNumber = QStringLiteral("1");
+    coupon.coupon = QStringLiteral("3");
+    if (detail.contains(QLatin1String("NVB"))) {
+        coupon.nvb = QStringLiteral("11DEC");
+        coupon.nva = QStringLiteral("11JAN");
+    }
+    const RevalidationJob job{QStringLiteral("QX7Z2K"), QStringLiteral("CHEN/MEI MS"), kTicket};
+
+    const QString response = RevalidateCoupon(host.conversation, work, job, coupon, entry);
+
+    QCOMPARE(holder.host->replay.Mismatch(), QString());
+    QCOMPARE(host.Entries(), QStringList{entry});
+    QCOMPARE(IsRevalidated(response), outcome == JobOutcome::Done);
+    QVERIFY(work.rows.size() >= 2);
+    QCOMPARE(work.sentBefore.first(), QStringList{});
+    const JobRow& first = work.rows.first();
+    QCOMPARE(first.kind, JobKind::Revalidation);
+    QCOMPARE(first.step, JobStep::kRevalidationAsked);
+    QCOMPARE(first.outcome, JobOutcome::InProgress);
+    const JobRow& last = work.rows.last();
+    QCOMPARE(last.recordLocator, QStringLiteral("QX7Z2K"));
+    QCOMPARE(last.passenger, QStringLiteral("CHEN/MEI MS"));
+    QCOMPARE(last.ticket, ticket);
+    QCOMPARE(last.coupons, QStringLiteral("3"));
+    QCOMPARE(last.detail, detail);
+    QCOMPARE(last.outcome, outcome);
+    QCOMPARE(last.hostLine, hostLine);
 }
 
 QTEST_MAIN(TestRevalidate)

@@ -5,6 +5,7 @@
 #include "exchange/FiledFareReader.h"
 #include "exchange/TaxComparison.h"
 #include "exchange/TicketDisplayReader.h"
+#include "exchange/WorksheetFiling.h"
 #include "exchange/ui/TaxGrid.h"
 #include "exchange/ui/uExchangeConfirm.h"
 #include "exchange/ui/uExchangeConfirmR.h"
@@ -909,18 +910,6 @@ bool TFmExchange::ScreensRead() {
     return true;
 }
 
-bool TFmExchange::Accepted(const QString& entry, const QString& acceptedText) {
-    const QString response = desk_.HostEntry(entry, true);
-    if (response.contains(acceptedText))
-        return true;
-    // "IR" ignores the manual-fare screen with the refused change; the agent picks the fare
-    // again (which opens it afresh) before issuing once more.
-    desk_.HostEntry(kIgnoreEntry, true);
-    refusal_ = response;
-    desk_.ShowHostError(response);
-    return false;
-}
-
 void TFmExchange::BtnOk1Click(QPushButton* sender) {
     // The filing is a series of host entries that must never run twice at once.
     if (issuing_)
@@ -954,53 +943,37 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
     }
 
     ExchangeHandOver& handOver = desk_.HandOver();
-    bool equivalentHandedOver = false;
-    const auto handOverEquivalent = [&] {
-        handOver.NewEquivFare = edEqvFare->text();
-        handOver.NewEquivCurrency = edEqvFareCur->text();
-        equivalentHandedOver = true;
-    };
-    for (const FilingEntry& step : plan) {
-        // The new equivalent goes to the confirmation once the new fare is in the host.
-        if (!equivalentHandedOver && !step.entry.startsWith(QLatin1String("FBUFARE/")))
-            handOverEquivalent();
-        switch (step.kind) {
-        case FilingEntry::Kind::Update:
-            if (!Accepted(step.entry, kDataAccepted))
-                return;
+    const FilingOutcome filed = FileWorksheet(desk_.Conversation(), plan, [&](FilingMilestone m) {
+        switch (m) {
+        case FilingMilestone::NewFareEntered:
+            // The new equivalent goes to the confirmation once the new fare is in the host.
+            handOver.NewEquivFare = edEqvFare->text();
+            handOver.NewEquivCurrency = edEqvFareCur->text();
             break;
-        case FilingEntry::Kind::CurrencyCheck: {
-            const QString response = desk_.HostEntry(step.entry, true);
-            const CurrencyCheck rate = ReadCurrencyCheck(response);
-            if (rate == CurrencyCheck::NoUsd) {
-                desk_.HostEntry(kIgnoreEntry, true);
-                refusal_ = response;
-                desk_.ShowHostError(response);
-                return;
-            }
-            if (rate == CurrencyCheck::RateNotANumber) {
-                desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) +
-                                            QStringLiteral(": the rate after USD in the host's "
-                                                           "answer is not a valid number."));
-                return;
-            }
-            break;
-        }
-        case FilingEntry::Kind::File:
-            if (!Accepted(step.entry, kManualFareFiled))
-                return;
+        case FilingMilestone::FareFiled:
             emit StepDone(JobStep::kFareFiled);
             break;
         }
-    }
-
-    desk_.HostEntry(QStringLiteral("R.P"), true);
-    const QString ended = desk_.EndTransaction();
-    if (!HostConversation::TransactionEnded(ended)) {
-        refusal_ = ended;
+    });
+    switch (filed.kind) {
+    case FilingOutcome::Kind::Saved:
+        break;
+    case FilingOutcome::Kind::Refused:
+        // The agent picks the fare again (which opens its screen afresh) before issuing once
+        // more.
+        refusal_ = filed.hostAnswer;
+        desk_.ShowHostError(filed.hostAnswer);
+        return;
+    case FilingOutcome::Kind::RateNotANumber:
+        desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("Error")) +
+                                    QStringLiteral(": the rate after USD in the host's "
+                                                   "answer is not a valid number."));
+        return;
+    case FilingOutcome::Kind::NotEnded:
+        refusal_ = filed.hostAnswer;
         // The fare is filed but the booking is not saved: the exchange cannot go on from here.
         desk_.Ask().Error(this, desk_.MessageText(QStringLiteral("MsgNotEnded")) +
-                                    QStringLiteral("\r\n") + CleanScreenText(ended));
+                                    QStringLiteral("\r\n") + CleanScreenText(filed.hostAnswer));
         reject();
         return;
     }

@@ -183,8 +183,6 @@ class TFmExchange : public QDialog, private WorksheetAnswers {
     void BuildLayout();
     void SetEditable(QLineEdit* edit, bool editable);
     void ShowFilingCheck(FilingCheck check);
-    // Sends a fare-build entry; on a refusal sends "IR" and shows the host's answer.
-    bool Accepted(const QString& entry, const QString& acceptedText);
     void AppendSegment(const struct ManualFareSegment& segment);
     // The segments, the calculation and the tax grids of a filed fare, emptied: nothing of an
     // earlier fare may stand beside another fare's number.

@@ -9,6 +9,7 @@
 #include "gui/ExStdCtrls.h"
 #include "gui/FormWidgets.h"
 #include "gui/Prompts.h"
+#include "revalidate/Revalidation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -186,12 +186,12 @@ void TFmReValidate::FormShow() {
         const QString display = desk_.TicketView();
         if (!IsTicketDisplay(display))
             return; // the table stays closed: nothing to revalidate
-        const QString pnr = desk_.HostEntry(QStringLiteral("*R"), true);
-        MmPNR->setPlainText(MemoText(CleanScreenText(pnr)));
         const QStringList displayLines = ResponseLines(display);
+        const RevalidationSheet sheet = ReadRevalidationSheet(desk_.Conversation(), displayLines);
+        MmPNR->setPlainText(MemoText(CleanScreenText(sheet.booking)));
         gbDetail->setTitle(DetailTitle(gbDetail->title(), displayLines.value(0)));
         tbSegment->Open();
-        for (const CouponRow& row : ReadCouponRows(displayLines, ResponseLines(pnr)))
+        for (const CouponRow& row : sheet.rows)
             AppendRow(row);
         // The last coupon is written too, so that the grid's edits of it go through BeforeEdit
         // like those of every other row.
@@ -304,11 +304,14 @@ void TFmReValidate::BtnOkClick() {
             break;
         }
         // One entry per ticked coupon; a refused coupon does not stop the others.
+        const RevalidationJob job{desk_.Selection().RecordLocator,
+                                  desk_.Selection().SelectedPassenger,
+                                  desk_.Selection().SelectedTicketNo};
         QString summary;
         bool allRevalidated = true;
-        for (const PlannedEntry& planned :
-             PlanRevalidation(rows, desk_.Selection().SelectedTicketNo)) {
-            const QString response = RevalidateRecorded(rows[planned.row], planned.entry);
+        for (const PlannedEntry& planned : PlanRevalidation(rows, job.selectedTicket)) {
+            const QString response = RevalidateCoupon(desk_.Conversation(), desk_.Work(), job,
+                                                      rows[planned.row], planned.entry);
             summary += SummaryBlock(rows[planned.row], desk_.Profile().IsFlightInfo, response,
                                     desk_.MessageText(QStringLiteral("RevalidateOK")));
             const bool revalidated = IsRevalidated(response);
@@ -322,33 +325,6 @@ void TFmReValidate::BtnOkClick() {
     } catch (const DataSetError& error) {
         ShowTableError(error.Message());
     }
-}
-
-QString TFmReValidate::RevalidateRecorded(const CouponRow& coupon, const QString& entry) {
-    RecordedJob job(desk_.Work(), JobKind::Revalidation);
-    JobRow& row = job.Row();
-    row.recordLocator = desk_.Selection().RecordLocator;
-    row.passenger = desk_.Selection().SelectedPassenger;
-    // The entry names the booklet's number, which differs from the selected ticket's after a
-    // conjunction marker.
-    static const QRegularExpression ticket(QStringLiteral("/TN(?:IN)?(\\d+)/C"));
-    const QRegularExpressionMatch m = ticket.match(entry);
-    row.ticket = m.hasMatch() ? m.captured(1) : desk_.Selection().SelectedTicketNo;
-    row.coupons = coupon.coupon;
-    QStringList detail{QStringLiteral("S") + coupon.segmentNumber};
-    if (!coupon.nvb.isEmpty())
-        detail << QStringLiteral("NVB ") + coupon.nvb;
-    if (!coupon.nva.isEmpty())
-        detail << QStringLiteral("NVA ") + coupon.nva;
-    row.detail = detail.join(QLatin1Char(' '));
-    row.step = JobStep::kRevalidationAsked;
-    job.Begin();
-    QString response = desk_.HostEntry(entry, true);
-    if (IsRevalidated(response))
-        job.End(JobOutcome::Done);
-    else
-        job.End(JobOutcome::Refused, FirstHostLine(response));
-    return response;
 }
 
 void TFmReValidate::MarkOutcome(int row, bool revalidated) {

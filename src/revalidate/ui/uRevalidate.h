@@ -66,8 +66,6 @@ class TFmReValidate : public QDialog {
     void ShowTableError(const QString& message);
     // Writes a sent coupon's outcome into its row.
     void MarkOutcome(int row, bool revalidated);
-    // Sends one coupon's entry with its row in the work record, written before the entry goes.
-    QString RevalidateRecorded(const CouponRow& coupon, const QString& entry);
 
     Desk& desk_;
     bool anyRevalidated_ = false;
