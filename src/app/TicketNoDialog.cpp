@@ -4,6 +4,7 @@
 #include "gui/Desk.h"
 #include "gui/Prompts.h"
 #include "gui/TicketNumberForm.h"
+#include "host/TicketLoad.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ void TicketNoDialog::BtnOkClick() {
                                     desk_.MessageText(QStringLiteral("TkNoLengthError")));
         return;
     }
-    const QString response = desk_.HostEntry(QStringLiteral("*TE/") + number, true);
+    const QString response = TicketDisplay(desk_.Conversation(), number);
     // The agent sees what the host answered, a ticket or not.
     desk_.ShowInTicketView(response);
     if (!response.startsWith(QLatin1String("TKT:"))) {

@@ -1,7 +1,9 @@
 #include "app/uMain.h"
 
 #include "agency/AgencySender.h"
-#include "app/HostFactory.h"
+#include "app/FlowLaunch.h"
+#include "app/MainJournal.h"
+#include "app/UpdateAction.h"
 #include "app/uExchangeTkNo.h"
 #include "app/uLog.h"
 #include "app/uRevalidateTkNo.h"
@@ -9,12 +11,10 @@
 #include "core/CardMask.h"
 #include "core/Catalogue.h"
 #include "core/IniFile.h"
-#include "core/LogJournal.h"
 #include "core/ScreenText.h"
 #include "core/Settings.h"
 #include "core/TicketEntry.h"
 #include "core/VersionInfo.h"
-#include "exchange/ui/ExchangeChain.h"
 #include "exchange/ui/uExchange.h"
 #include "gui/BusyIndicator.h"
 #include "gui/CaptionTemplates.h"
@@ -23,25 +23,17 @@
 #include "gui/HostActivityBar.h"
 #include "gui/JobTexts.h"
 #include "gui/Prompts.h"
-#include "host/ReplayHost.h"
 #include "host/TicketLoad.h"
-#include "host/training/TrainingHost.h"
 #include "revalidate/ui/uRevalidate.h"
-#include "update/SettingsDownload.h"
-#include "update/UpdaterLaunch.h"
 #include "void/ui/uVoid.h"
-#include "void/ui/uVoidNoPnr.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -94,18 +86,9 @@ void CentreOnScreen(QWidget* window) {
 
 } // namespace
 
-TFmMain::TFmMain(AppContext context) : conversation_(*this) {
+TFmMain::TFmMain(AppContext context) : session_(*this, context) {
     setObjectName(QStringLiteral("FmMain"));
-    programFolder_ = context.programFolder;
-    programName_ = context.programName;
-    updateLocation_ = context.updateLocation;
-    updateReadTimeoutMs_ = context.updateReadTimeoutMs;
-    updateKeys_ = context.updateKeys;
-    programArguments_ = context.arguments;
-    today_ = context.today;
     toolkit_ = std::make_unique<ToolkitTranslation>(context.toolkitTranslations);
-    if (!programFolder_.endsWith(QLatin1Char('/')))
-        programFolder_ += QLatin1Char('/');
     if (context.prompts) {
         prompts_ = context.prompts;
     } else {
@@ -118,7 +101,9 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
         return Ask().AskYesNo(fmLog_, MessageText(QStringLiteral("ConfirmClearLog")),
                               Prompts::DefaultButton::No);
     });
-    StartJournal();
+    for (const QString& note : StartJournal(*fmLog_, session_.ProgramFolder(),
+                                            session_.ProgramName(), LogFilePath(), Today()))
+        LogLine(note);
 
     BuildLayout();
     busy_ = new BusyIndicator(BusyBar, BtnCancel, this);
@@ -130,30 +115,31 @@ TFmMain::TFmMain(AppContext context) : conversation_(*this) {
     Ribbon->setText(QStringLiteral("Farovia v") +
                     GetFileVersion(QApplication::applicationFilePath()));
 
-    debugSwitch_ = !context.arguments.isEmpty() && context.arguments.first() == QLatin1String("-d");
-    BtnIni->setVisible(debugSwitch_);
-    BtnRollBack->setVisible(debugSwitch_);
+    BtnIni->setVisible(DebugSwitch());
+    BtnRollBack->setVisible(DebugSwitch());
 
     {
         const IniFile settings(SettingsPath());
         if (!settings.ReadError().isEmpty())
             LogLine(HostConversation::kErrorPrefix + settings.ReadError());
-        currentLanguage_ = ReadSetting(settings, Setting::Language);
+        session_.SetLanguage(ReadSetting(settings, Setting::Language));
         LoadToolkitTranslation();
         BuildMenus(settings);
         ApplyFormCaptions(this);
         CreateHost(std::move(context.host), settings);
     }
-    OpenWorkRecord();
+    session_.OpenWorkRecord(
+        fmLog_->JournalPath(), [this](const QString& line) { LogLine(line); },
+        [this](const QString& reason) {
+            prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordUnwritable"))
+                                        .arg(WorkRecordStore().Path(), reason));
+        });
     StartAgencyLink();
     ApplyFormCaptions(fmLog_);
     ApplyMenuCaptions();
 }
 
-TFmMain::~TFmMain() {
-    // Ending without a close (a test's window going out of scope) still releases the host.
-    conversation_.ReleaseHost();
-}
+TFmMain::~TFmMain() = default;
 
 void TFmMain::BuildLayout() {
     setFixedSize(747, 467);
@@ -345,41 +331,14 @@ void TFmMain::BuildMenus(const IniFile& settings) {
     build(MnLanguage, LanguageGroup, QStringLiteral("Language"), QStringLiteral("AtnLang"),
           &TFmMain::AtnLanguageExecute);
     for (QAction* action : LanguageGroup->actions())
-        action->setChecked(action->data().toString() == currentLanguage_);
+        action->setChecked(action->data().toString() == CurrentLanguage());
 }
 
 void TFmMain::CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings) {
-    QString failure;
-    if (!host) {
-        const HostChoice choice = HostChoiceFromSettings(settings, programFolder_);
-        hostKind_ = choice.kind;
-        host = CreateHostAccess(choice, &failure);
-        if (!failure.isEmpty())
-            LogLine(HostConversation::kErrorPrefix + failure);
-    } else if (dynamic_cast<const ReplayHost*>(host.get())) {
-        hostKind_ = QStringLiteral("replay");
-    } else if (dynamic_cast<const TrainingHost*>(host.get())) {
-        hostKind_ = QStringLiteral("training");
-    } else if (dynamic_cast<const NoHost*>(host.get())) {
-        hostKind_ = QStringLiteral("none");
-    } else {
-        hostKind_ = QStringLiteral("terminal");
-    }
-    // A replay of a transcript that was cut off plays what there is, but says so first.
-    if (const auto* replay = dynamic_cast<const ReplayHost*>(host.get());
-        replay && !replay->Warning().isEmpty())
-        LogLine(HostConversation::kErrorPrefix + replay->Warning());
-    conversation_.SetHost(std::move(host));
+    session_.CreateHost(std::move(host), settings, [this](const QString& line) { LogLine(line); });
     const QString label = TrainingLabel();
     lbTraining->setText(label);
     lbTraining->setVisible(!label.isEmpty());
-    // A practice host that failed keeps a banner (it says nothing is loaded): its reason is what
-    // the agent is shown at each load, not that no PNR is open.
-    hostFileFailure_ = label.isEmpty() ? QString() : failure;
-}
-
-QString TFmMain::TrainingLabel() const {
-    return conversation_.HostLabel();
 }
 
 void TFmMain::ShowEntry(const QString& text) {
@@ -420,114 +379,26 @@ void TFmMain::LogLine(const QString& text) {
     fmLog_->LogLine(text);
 }
 
-QString TFmMain::LogFilePath() const {
-    return programFolder_ + programName_ + QStringLiteral(".log");
-}
-
 void TFmMain::AtnLogExecute() {
     fmLog_->show();
     fmLog_->raise();
 }
 
 void TFmMain::AtnWorkExecute() {
-    TFmWorkReport report(*this, workStore_, this, agency_.get());
+    TFmWorkReport report(*this, WorkRecordStore(), this, agency_.get());
     ApplyFormCaptions(&report);
     Ask().ExecDialog(report);
-}
-
-void TFmMain::StartJournal() {
-    QStringList notes;
-    // The last run's log is kept under its date, and the dated logs of more than 30 days go.
-    QString unkept;
-    LogJournal::KeepPreviousLog(LogFilePath(), programName_, &unkept);
-    if (!unkept.isEmpty())
-        notes.append(HostConversation::kErrorPrefix +
-                     QStringLiteral("The last run's log %1 could not be kept under its date: %2")
-                         .arg(LogFilePath(), unkept));
-    for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()})
-        LogJournal::RemoveOldLogs(folder, programName_, Today(), LogJournal::kKeptDays);
-
-    // A journal found now was left by a run that never closed (a kill, a crash, a power cut):
-    // it is kept under a dated name, and the new log begins by naming it. It may lie in either
-    // place a journal is written.
-    for (const QString& folder : {programFolder_, LogJournal::PerUserFolder()}) {
-        const QString journal = LogJournal::PathIn(folder, programName_);
-        QString reason;
-        const QString kept = LogJournal::KeepLeftBehind(journal, programName_, &reason);
-        if (!kept.isEmpty())
-            notes.append(QStringLiteral("The last run ended without closing; its log is kept in %1")
-                             .arg(kept));
-        else if (!reason.isEmpty())
-            notes.append(HostConversation::kErrorPrefix +
-                         QStringLiteral("The journal %1 of a run that ended without closing "
-                                        "could not be kept: %2")
-                             .arg(journal, reason));
-    }
-    QString reason;
-    if (!fmLog_->OpenJournal(LogJournal::PathIn(programFolder_, programName_), &reason)) {
-        // A standard user's program folder (under Program Files) takes no files: the journal
-        // goes to the per-user data folder, and the log says where.
-        const QString folder = LogJournal::PerUserFolder();
-        QDir().mkpath(folder);
-        const QString journal = LogJournal::PathIn(folder, programName_);
-        QString second;
-        if (fmLog_->OpenJournal(journal, &second))
-            notes.append(QStringLiteral("The program folder cannot take the journal (%1); it is "
-                                        "written to %2")
-                             .arg(reason, journal));
-        else
-            notes.append(HostConversation::kErrorPrefix +
-                         QStringLiteral("No journal can be written: %1; %2: %3")
-                             .arg(reason, journal, second));
-    }
-    for (const QString& note : notes)
-        LogLine(note);
-}
-
-void TFmMain::OpenWorkRecord() {
-    const QString name = programName_ + QStringLiteral("-work.db");
-    bool opened = workStore_.Open(programFolder_ + name);
-    // A file locked by another program stays the record: the jobs are written once it is free.
-    if (!opened && !workStore_.Busy()) {
-        const QString reason = workStore_.Error();
-        const QString folder = LogJournal::PerUserFolder();
-        QDir().mkpath(folder);
-        opened = workStore_.Open(folder + name);
-        // Beside the journal it needs no word of its own: the log said where the journal went.
-        const bool besideJournal = fmLog_->JournalPath().startsWith(folder);
-        if (opened && !besideJournal)
-            LogLine(QStringLiteral("The program folder cannot take the work record (%1); it is "
-                                   "kept in %2")
-                        .arg(reason, workStore_.Path()));
-        else if (!opened)
-            LogLine(HostConversation::kErrorPrefix +
-                    QStringLiteral("No work record can be written: %1; %2")
-                        .arg(reason, workStore_.Error()));
-    } else if (!opened) {
-        LogLine(HostConversation::kErrorPrefix + workStore_.Error());
-    }
-    if (!workStore_.SetAsidePath().isEmpty())
-        LogLine(HostConversation::kErrorPrefix +
-                QStringLiteral("%1 was not a work record: it is kept as %2, and a new record is "
-                               "started")
-                    .arg(workStore_.Path(), workStore_.SetAsidePath()));
-    recorder_ = std::make_unique<StoreRecorder>(
-        workStore_, hostKind_, [this](const QString& line) { LogLine(line); },
-        [this](const QString& reason) {
-            prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordUnwritable"))
-                                        .arg(workStore_.Path(), reason));
-        });
 }
 
 void TFmMain::StartAgencyLink() {
     const QString server =
         IniFile(SettingsPath()).Read(QStringLiteral("WorkRecord"), QStringLiteral("Server"));
-    if (server.trimmed().isEmpty() || !workStore_.IsOpen())
+    if (server.trimmed().isEmpty() || !WorkRecordStore().IsOpen())
         return;
     lbAgency = new QLabel(this);
     lbAgency->setObjectName(QStringLiteral("lbAgency"));
     statusBar()->addWidget(lbAgency, 1);
-    agency_ = std::make_unique<AgencyLink>(AgencyOptions{workStore_.Path(), server});
+    agency_ = std::make_unique<AgencyLink>(AgencyOptions{WorkRecordStore().Path(), server});
     connect(agency_.get(), &AgencyLink::StatusChanged, lbAgency,
             [this](const AgencyStatus& status) { lbAgency->setText(AgencyStatusText(status)); });
     connect(agency_.get(), &AgencyLink::Logged, this,
@@ -535,64 +406,25 @@ void TFmMain::StartAgencyLink() {
 }
 
 void TFmMain::ReportInterruptedJobs() {
-    if (!workStore_.SetAsidePath().isEmpty())
+    WorkStore& store = WorkRecordStore();
+    if (!store.SetAsidePath().isEmpty())
         prompts_->Warning(this, MessageText(QStringLiteral("MsgWorkRecordSetAside"))
-                                    .arg(workStore_.SetAsidePath(), workStore_.Path()));
-    for (JobRow row : workStore_.InProgress()) {
+                                    .arg(store.SetAsidePath(), store.Path()));
+    for (JobRow row : store.InProgress()) {
         const QString text = InterruptedJobText(*this, row);
         LogLine(QStringLiteral("A job of an earlier run was cut short: %1 %2 %3 %4")
                     .arg(JobKindName(row.kind), row.recordLocator, row.ticket, row.step));
         prompts_->Warning(this, text);
         row.outcome = JobOutcome::Interrupted;
-        if (!workStore_.Update(row))
-            LogLine(HostConversation::kErrorPrefix + workStore_.Error());
+        if (!store.Update(row))
+            LogLine(HostConversation::kErrorPrefix + store.Error());
     }
-}
-
-void TFmMain::SaveLog() {
-    QString reason;
-    if (fmLog_->SaveToFile(LogFilePath(), &reason)) {
-        fmLog_->RemoveJournal();
-        return;
-    }
-    // The log is the only record of what was sent to the host: its lines must not be lost with
-    // the file. They go to a file in the per-user data folder, and the agent is told where.
-    const QString fallback = TFmLog::FallbackPath(programName_);
-    QString text =
-        QStringLiteral("The log could not be saved to %1: %2").arg(LogFilePath(), reason);
-    if (fmLog_->SaveToFile(fallback, nullptr)) {
-        text += QStringLiteral("\r\nIt was saved to %1 instead.").arg(fallback);
-        fmLog_->RemoveJournal();
-    } else {
-        // The journal stays: the next start keeps it as the log of this run.
-        text += QStringLiteral("\r\nIt could not be saved to %1 either.").arg(fallback);
-        if (!fmLog_->JournalPath().isEmpty())
-            text += QStringLiteral("\r\nIts lines are in %1.").arg(fmLog_->JournalPath());
-    }
-    prompts_->Error(this, text);
 }
 
 // --- settings, language, country ---------------------------------------------------------
 
-QString TFmMain::SettingsPath() const {
-    return programFolder_ + programName_ + QStringLiteral(".ini");
-}
-
-QString TFmMain::LanguagePath() const {
-    const QString name = currentLanguage_ + QStringLiteral(".ini");
-    if (QFileInfo::exists(programFolder_ + name))
-        return programFolder_ + name;
-    // Settings files come from desks where file names ignore case: the language "en" is EN.ini.
-    const QStringList files = QDir(programFolder_).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return programFolder_ + file;
-    }
-    return programFolder_ + name;
-}
-
 QString TFmMain::MessageText(const QString& key) const {
-    return ::MessageText(IniFile(LanguagePath()), key);
+    return session_.MessageText(key);
 }
 
 void TFmMain::ApplyFormCaptions(QWidget* window) const {
@@ -600,10 +432,10 @@ void TFmMain::ApplyFormCaptions(QWidget* window) const {
 }
 
 void TFmMain::LoadToolkitTranslation() {
-    if (!toolkit_->Load(currentLanguage_))
+    if (!toolkit_->Load(CurrentLanguage()))
         LogLine(QStringLiteral("Qt's translation %1 could not be read: the buttons of message "
                                "boxes stay in English")
-                    .arg(toolkit_->FilesFor(currentLanguage_).join(QStringLiteral(" or "))));
+                    .arg(toolkit_->FilesFor(CurrentLanguage()).join(QStringLiteral(" or "))));
 }
 
 void TFmMain::ApplyMenuCaptions() {
@@ -628,13 +460,11 @@ void TFmMain::ApplyMenuCaptions() {
 }
 
 void TFmMain::LoadCountryProfile() {
-    const IniFile settings(SettingsPath());
-    const QString code = ReadSetting(settings, Setting::Country);
+    const QString code = session_.LoadCountryProfile();
     if (!code.isEmpty()) {
         for (QAction* action : CountryGroup->actions())
             action->setChecked(action->data().toString() == code);
     }
-    profile_ = ReadCountryProfile(settings, code);
 }
 
 void TFmMain::AtnCountryExecute(QAction* action) {
@@ -652,9 +482,9 @@ void TFmMain::AtnCountryExecute(QAction* action) {
 }
 
 void TFmMain::AtnLanguageExecute(QAction* action) {
-    currentLanguage_ = action->data().toString();
+    session_.SetLanguage(action->data().toString());
     IniFile settings(SettingsPath());
-    WriteSetting(settings, Setting::Language, currentLanguage_);
+    WriteSetting(settings, Setting::Language, CurrentLanguage());
     const bool stored = settings.Update();
     LoadToolkitTranslation();
     ApplyFormCaptions(this);
@@ -684,7 +514,7 @@ void TFmMain::showEvent(QShowEvent* event) {
 void TFmMain::DeferredFirstLoad() {
     Timer1->stop();
     // An entry still running (the agent was quicker than the timer) keeps the host: try again.
-    if (conversation_.InEntry()) {
+    if (Conversation().InEntry()) {
         Timer1->start();
         return;
     }
@@ -694,15 +524,17 @@ void TFmMain::DeferredFirstLoad() {
 void TFmMain::closeEvent(QCloseEvent* event) {
     // Closing in the middle of an entry would release the host under it and save half of its
     // response: the close waits until the entry has ended.
-    if (conversation_.InEntry()) {
+    if (Conversation().InEntry()) {
         closePending_ = true;
         event->ignore();
         return;
     }
     if (!closed_) {
         closed_ = true;
-        conversation_.ReleaseHost();
-        SaveLog();
+        Conversation().ReleaseHost();
+        if (const QString unsaved = SaveLog(*fmLog_, LogFilePath(), session_.ProgramName());
+            !unsaved.isEmpty())
+            prompts_->Error(this, unsaved);
         fmLog_->hide();
     }
     event->accept();
@@ -710,10 +542,6 @@ void TFmMain::closeEvent(QCloseEvent* event) {
 }
 
 // --- tickets -----------------------------------------------------------------------------
-
-QDate TFmMain::Today() const {
-    return today_.isValid() ? today_ : QDate::currentDate();
-}
 
 QList<TicketEntry> TFmMain::Tickets() const {
     QList<TicketEntry> tickets;
@@ -760,13 +588,12 @@ void TFmMain::SelectTicket(int index) {
 
 void TFmMain::LoadPnrTickets() {
     cbTickets->clear();
-    selection_.RecordLocator.clear();
-    const TicketLoad load = LoadTickets(conversation_);
+    const TicketLoad load = session_.LoadTickets();
     switch (load.pnr.outcome) {
     case CurrentPnr::Outcome::NoPnr:
-        if (!hostFileFailure_.isEmpty()) {
+        if (!session_.HostFileFailure().isEmpty()) {
             prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral(": ") +
-                                      hostFileFailure_);
+                                      session_.HostFileFailure());
             break;
         }
         prompts_->Error(this, MessageText(QStringLiteral("Error")) + QStringLiteral("->") +
@@ -779,8 +606,6 @@ void TFmMain::LoadPnrTickets() {
     case CurrentPnr::Outcome::NoRecordLocator:
         break;
     case CurrentPnr::Outcome::Found:
-        selection_.RecordLocator = load.pnr.recordLocator;
-        selection_.EstimateOnly = load.pnr.estimateOnly;
         for (const TicketEntry& entry : load.tickets)
             AddTicket(entry);
         if (cbTickets->count() > 0) {
@@ -797,9 +622,9 @@ void TFmMain::cbTicketsChange() {
     if (index < 0)
         return; // nothing listed: the view stays as it is
     const QStringList record = cbTickets->itemData(index).toStringList();
-    selection_.SelectedTicketNo = record.value(0);
-    selection_.SelectedPassenger = record.value(1);
-    const QString response = HostEntry(QStringLiteral("*TE/") + selection_.SelectedTicketNo, true);
+    Selection().SelectedTicketNo = record.value(0);
+    Selection().SelectedPassenger = record.value(1);
+    const QString response = session_.TicketDisplay(Selection().SelectedTicketNo);
     ShowInTicketView(response);
     // The display is the host's word on the ticket now: its issue date and status are kept for
     // the void list (a ticket voided meanwhile is offered no more).
@@ -832,66 +657,30 @@ void TFmMain::BtnReLoadClick() {
     LoadPnrTickets();
 }
 
+FlowLauncher TFmMain::Flows() {
+    return {*this, session_, this};
+}
+
 void TFmMain::BtnTktClick() {
-    // The dialog adds the ticket to the list (or chooses it there) and shows it; its result
-    // leads nowhere else. It reads as a look-up, not as the exchange's question.
-    TFmExchangeTkNo dialog(*this, this, TFmExchangeTkNo::Use::LookUp);
-    Ask().ExecDialog(dialog);
+    Flows().LookUpTicket();
 }
 
 void TFmMain::BtnVoidClick() {
-    // With a PNR the agent ticks its tickets; without one the ticket is typed in by number.
-    std::unique_ptr<QDialog> dialog;
-    if (!selection_.RecordLocator.isEmpty())
-        dialog = std::make_unique<TFmVoid>(*this, this);
-    else
-        dialog = std::make_unique<TFmVoidNoPNR>(*this, this);
-    ApplyFormCaptions(dialog.get());
-    const bool accepted = Ask().ExecDialog(*dialog) == QDialog::Accepted;
-    // Left with Cancel after some tickets were voided, the view is refreshed all the same: it
-    // must never show a voided ticket as OPEN.
-    auto* list = qobject_cast<TFmVoid*>(dialog.get());
-    auto* byNumber = qobject_cast<TFmVoidNoPNR*>(dialog.get());
-    const bool anyVoided = list ? list->AnyVoided() : byNumber && byNumber->AnyVoided();
-    if (!accepted && !anyVoided)
-        return;
-    // With nothing listed (a ticket voided by number), the voided ticket itself is shown.
-    if (byNumber && cbTickets->count() == 0)
-        ShowInTicketView(HostEntry(QStringLiteral("*TE/") + byNumber->EdNo->text(), true));
-    else
-        cbTicketsChange();
+    Flows().Void();
 }
 
 void TFmMain::BtnRevalidateClick() {
-    // Without a chosen ticket (none listed, or a lookup the host refused left none chosen) the
-    // agent types the number in first.
-    if (cbTickets->currentIndex() < 0) {
-        TFmRevalidateTkNo lookup(*this, this);
-        if (Ask().ExecDialog(lookup) != QDialog::Accepted)
-            return;
-    }
-    TFmReValidate dialog(*this, this);
-    ApplyFormCaptions(&dialog);
-    // Left with Cancel after some coupons were revalidated, the view is refreshed all the same.
-    if (Ask().ExecDialog(dialog) == QDialog::Accepted || dialog.AnyRevalidated())
-        cbTicketsChange();
+    Flows().Revalidate(cbTickets->currentIndex() >= 0);
 }
 
 void TFmMain::BtnExchangeClick() {
-    // Without a chosen ticket the agent types the number in first.
-    if (cbTickets->currentIndex() < 0) {
-        TFmExchangeTkNo lookup(*this, this);
-        if (Ask().ExecDialog(lookup) != QDialog::Accepted)
-            return;
-    }
-    ExchangeChain chain(*this);
-    switch (chain.Run()) {
-    case ExchangeChain::Ending::Stopped:
+    switch (Flows().Exchange(cbTickets->currentIndex() >= 0)) {
+    case FlowLauncher::AfterExchange::Stay:
         break;
-    case ExchangeChain::Ending::Reload:
+    case FlowLauncher::AfterExchange::Reload:
         LoadPnrTickets();
         break;
-    case ExchangeChain::Ending::CloseProgram:
+    case FlowLauncher::AfterExchange::CloseProgram:
         close();
         break;
     }
@@ -910,8 +699,9 @@ void TFmMain::BtnIniClick() {
                   [](Desk& desk) { return std::make_unique<TFmRevalidateTkNo>(desk); });
     templates.Add(QStringLiteral("FmExchangeTkNo"),
                   [](Desk& desk) { return std::make_unique<TFmExchangeTkNo>(desk); });
-    templates.Add(QStringLiteral("FmWorkReport"),
-                  [this](Desk& desk) { return std::make_unique<TFmWorkReport>(desk, workStore_); });
+    templates.Add(QStringLiteral("FmWorkReport"), [this](Desk& desk) {
+        return std::make_unique<TFmWorkReport>(desk, WorkRecordStore());
+    });
     templates.WriteTo(language, *this, kTemplateOrder);
     if (!language.Update())
         ReportUnsaved(language, QStringLiteral("The caption template was not written."));
@@ -919,71 +709,13 @@ void TFmMain::BtnIniClick() {
 
 // --- update ------------------------------------------------------------------------------
 
-bool TFmMain::DownloadSettingsFiles() {
-    // The download's language code defaults to "en"; start-up's is "EN".
-    static constexpr SettingKey kDownloadLanguage{"System", "Language", "en"};
-    SettingsDownloadRequest request;
-    request.location = updateLocation_;
-    request.programFolder = programFolder_;
-    request.languageCode = ReadSetting(IniFile(SettingsPath()), kDownloadLanguage);
-    request.limits.readTimeoutMs = updateReadTimeoutMs_;
-    request.trustedKeys = updateKeys_;
-    const SettingsDownloadResult result = ::DownloadSettingsFiles(request);
-    for (const QString& path : result.fetched)
-        LogLine(QStringLiteral("Updated ") + path);
-    if (result.error.isEmpty())
-        return true;
-    LogLine(QStringLiteral("錯誤> ") + result.error);
-    prompts_->Error(this, QStringLiteral("Error(Update ini file)->") + result.error);
-    return false;
-}
-
 void TFmMain::AtnUpdateExecute() {
     // The download lets the event loop run; a second click meanwhile must not start another.
     AtnUpdate->setEnabled(false);
-    RecordedJob job(Work(), JobKind::Update);
-    job.Row().step = JobStep::kUpdateAsked;
-    job.Begin();
-    const bool downloaded = DownloadSettingsFiles();
-    // The executable comes from UpdateURL, by default from where the settings files came.
-    const QString location = IniFile(SettingsPath())
-                                 .Read(QLatin1String(Setting::UpdateURL.section),
-                                       QLatin1String(Setting::UpdateURL.key), updateLocation_);
-    // The updater would refuse it too; refused here, the agent is told at once.
-    if (!IsSecureLocation(QUrl(location))) {
-        const QString error = QStringLiteral("UpdateURL: ") + InsecureLocationError(location);
-        LogLine(QStringLiteral("錯誤> ") + error);
-        prompts_->Error(this, error);
-        AtnUpdate->setEnabled(true);
-        return;
-    }
-    const UpdaterCommand command =
-        BuildUpdaterCommand(location, programFolder_, ExecutableFileName(programName_),
-                            GetFileVersion(QApplication::applicationFilePath()), programArguments_);
-    LogLine(QStringLiteral("Starting ") + command.CommandLine());
-    job.Row().detail = command.CommandLine();
-    if (const int code = StartUpdater(programFolder_, command); code != 0) {
-        job.End(JobOutcome::Refused, QStringLiteral("Patcher: %1").arg(code));
-        prompts_->Error(this, QStringLiteral("執行更新程式失敗(") + QString::number(code) +
-                                  QStringLiteral(")!\r\n") + command.CommandLine());
-    } else {
-        // The settings files that could not be fetched were reported; the updater runs.
-        job.End(JobOutcome::Done, downloaded ? QString() : QStringLiteral("settings not fetched"));
-    }
+    UpdateAction(session_, Ask(), this, [this](const QString& line) { LogLine(line); }).Run();
     AtnUpdate->setEnabled(true);
 }
 
 void TFmMain::BtnRollBackClick() {
-    RecordedJob job(Work(), JobKind::Rollback);
-    job.Row().recordLocator = selection_.RecordLocator;
-    job.Row().detail = QStringLiteral("FXALL FQCCA R.R+ER ER");
-    job.Row().step = JobStep::kRollbackAsked;
-    job.Begin();
-    QString last;
-    for (const char* entry : {"FXALL", "FQCCA", "R.R+ER", "ER"})
-        last = HostEntry(QLatin1String(entry), true);
-    if (HostConversation::TransactionEnded(last))
-        job.End(JobOutcome::Done);
-    else
-        job.End(JobOutcome::Refused, FirstHostLine(last));
+    session_.RollBack();
 }

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "core/CountryProfile.h"
+#include "app/DeskSession.h"
 #include "core/ToolkitTranslation.h"
 #include "gui/Desk.h"
 #include "gui/HostActivityBar.h"
-#include "host/HostAccess.h"
-#include "host/HostConversation.h"
-#include "update/UpdateLocation.h"
-#include "update/UpdateSignature.h"
-#include "workrecord/WorkRecorder.h"
-#include "workrecord/WorkStore.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -19,6 +13,7 @@
 #include <memory>
 
 class AgencyLink;
+class FlowLauncher;
 class BusyIndicator;
 class IniFile;
 class Prompts;
@@ -35,22 +30,10 @@ class QTimer;
 class QToolButton;
 class TFmLog;
 
-// What the program is started with. Tests give their own folder, prompts and host.
-struct AppContext {
-    QString programFolder;                          // the executable's folder, ending with "/"
-    QString programName = QStringLiteral("vardex"); // the executable's name without extension
-    QStringList arguments;                          // command-line arguments after the program name
-    Prompts* prompts = nullptr;                     // null: Qt's message boxes
-    std::unique_ptr<HostAccess> host;               // null: the backend the settings file names
-    QString updateLocation = FixedUpdateLocation(); // where the settings files are fetched from
-    int updateReadTimeoutMs = 10000;                // how long the update server may stay silent
-    QStringList updateKeys = BuiltInUpdateKeys(); // public keys the settings files are signed with
-    QDate today;                                  // invalid: the computer's date when asked
-    // Where Qt's own translations (qtbase_<language>.qm) are read from.
-    QString toolkitTranslations = ToolkitTranslation::DefaultFolder();
-};
-
 // The main window: ticket list, ticket view and status panel; the desk every dialog works on.
+// What the desk holds apart from widgets is its session (DeskSession); the log's places, the
+// update and the flows' launching are rooms of their own (MainJournal, UpdateAction,
+// FlowLauncher).
 class TFmMain : public QMainWindow, public HostUi, public Desk {
     Q_OBJECT
   public:
@@ -58,16 +41,16 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     ~TFmMain() override;
 
     // --- Desk
-    HostConversation& Conversation() override { return conversation_; }
+    HostConversation& Conversation() override { return session_.Conversation(); }
     void LogLine(const QString& text) override;
     void AttachActivityBar(HostActivityBar* bar) override;
     QString MessageText(const QString& key) const override;
     void ApplyFormCaptions(QWidget* window) const override;
     Prompts& Ask() override { return *prompts_; }
-    const CountryProfile& Profile() const override { return profile_; }
-    bool DebugSwitch() const override { return debugSwitch_; }
+    const CountryProfile& Profile() const override { return session_.Profile(); }
+    bool DebugSwitch() const override { return session_.DebugSwitch(); }
     QWidget* DialogParent() override { return this; }
-    QDate Today() const override;
+    QDate Today() const override { return session_.Today(); }
     QList<TicketEntry> Tickets() const override;
     int AddTicket(const TicketEntry& entry) override;
     void SetTicketStatus(const QString& number, const QString& status) override;
@@ -75,16 +58,16 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void cbTicketsChange() override;
     void ShowInTicketView(const QString& response) override;
     QString TicketView() const override;
-    DeskSelection& Selection() override { return selection_; }
-    ExchangeHandOver& HandOver() override { return handOver_; }
-    WorkRecorder& Work() override { return *recorder_; }
+    DeskSelection& Selection() override { return session_.Selection(); }
+    ExchangeHandOver& HandOver() override { return session_.HandOver(); }
+    WorkRecorder& Work() override { return session_.Work(); }
 
     // --- work record
-    WorkStore& WorkRecordStore() { return workStore_; }
+    WorkStore& WorkRecordStore() { return session_.WorkRecordStore(); }
     // The sender to the agency server; null when the settings name none.
     AgencyLink* Agency() const { return agency_.get(); }
     // The kind of host the jobs are done on: training, replay, terminal or none.
-    const QString& HostKind() const { return hostKind_; }
+    const QString& HostKind() const { return session_.HostKind(); }
     // A box for each job a run before this one left in progress (it stopped in the middle of
     // it), naming the job, its booking and ticket, its last step and what to check in the
     // terminal; each becomes interrupted. Called when the window is first shown.
@@ -92,25 +75,21 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
 
     // --- log
     TFmLog* FmLog() const { return fmLog_; }
-    QString LogFilePath() const;
+    QString LogFilePath() const { return session_.LogFilePath(); }
 
     // --- settings, language, country
-    const QString& ProgramFolder() const { return programFolder_; }
-    QString SettingsPath() const override;
-    QString LanguagePath() const;
-    const QString& CurrentLanguage() const { return currentLanguage_; }
+    const QString& ProgramFolder() const { return session_.ProgramFolder(); }
+    QString SettingsPath() const override { return session_.SettingsPath(); }
+    QString LanguagePath() const { return session_.LanguagePath(); }
+    const QString& CurrentLanguage() const { return session_.Language(); }
     void ApplyMenuCaptions();
     // Qt's own texts (message-box buttons) in the current language; see ToolkitTranslation.
     const ToolkitTranslation& Toolkit() const { return *toolkit_; }
     void LoadCountryProfile();
-    QString TrainingLabel() const;
+    QString TrainingLabel() const { return session_.Conversation().HostLabel(); }
 
     // --- tickets
     void LoadPnrTickets();
-
-    // --- update
-    // Fetches newer settings and language files; false (after the error box) when one failed.
-    bool DownloadSettingsFiles();
 
     // --- menu handlers, buttons, timer
     void AtnCountryExecute(QAction* action);
@@ -180,41 +159,19 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void BuildLayout();
     void BuildMenus(const IniFile& settings);
     void CreateHost(std::unique_ptr<HostAccess> host, const IniFile& settings);
-    void StartJournal();
-    void SaveLog();
-    // Opens the work record beside the log, or in the per-user folder when the program folder
-    // cannot take it.
-    void OpenWorkRecord();
+    FlowLauncher Flows();
     // The work record sent to the agency server ([WorkRecord] Server=), its status line.
     void StartAgencyLink();
     // The index of the listed ticket of that number; -1 when it is not listed.
     int TicketIndex(const QString& number) const;
     void LoadToolkitTranslation();
 
-    QString programFolder_;
-    QString programName_;
-    QString currentLanguage_;
-    // Why the training scenario or replay transcript the settings name could not be read; empty
-    // when the host started (or is none or the terminal).
-    QString hostFileFailure_;
-    QString updateLocation_;
-    int updateReadTimeoutMs_ = 10000;
-    QStringList updateKeys_;
-    QStringList programArguments_; // given again to the program the updater restarts
-    QDate today_;
-    bool debugSwitch_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
     bool closePending_ = false;
-    CountryProfile profile_;
-    DeskSelection selection_;
-    ExchangeHandOver handOver_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_ = nullptr;
-    HostConversation conversation_;
-    QString hostKind_;
-    WorkStore workStore_;
-    std::unique_ptr<StoreRecorder> recorder_;
+    DeskSession session_;
     std::unique_ptr<AgencyLink> agency_;
     QLabel* lbAgency = nullptr;
     BusyIndicator* busy_ = nullptr;

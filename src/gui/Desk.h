@@ -45,14 +45,8 @@ class Desk {
     virtual ~Desk() = default;
 
     // --- host
+    // The conversation the flows' host services are given; a dialog sends no entry itself.
     virtual HostConversation& Conversation() = 0;
-    QString HostEntry(const QString& entry, bool followPages) {
-        return Conversation().HostEntry(entry, followPages);
-    }
-    QString EndTransaction() { return Conversation().EndTransaction(); }
-    QString StructuredQuery(const QString& request) {
-        return Conversation().StructuredQuery(request);
-    }
     // The response (its start-of-message and carriage-return tags removed) in an error box
     // headed by the "Error" message.
     void ShowHostError(const QString& response);

@@ -28,3 +28,7 @@ TicketLoad LoadTickets(HostConversation& host) {
     }
     return load;
 }
+
+QString TicketDisplay(HostConversation& host, const QString& number) {
+    return host.HostEntry(QStringLiteral("*TE/") + number, true);
+}

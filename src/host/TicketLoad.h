@@ -18,3 +18,6 @@ struct TicketLoad {
 // host shows the PNR's only ticket at once). Stops after the query when there is no PNR or no
 // record locator, and after "*R" when the PNR has no electronic ticket list.
 TicketLoad LoadTickets(HostConversation& host);
+
+// A ticket's display as the ticket view shows it: "*TE/" + number, every page.
+QString TicketDisplay(HostConversation& host, const QString& number);

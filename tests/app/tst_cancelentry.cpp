@@ -125,7 +125,7 @@ void TestCancelEntry::agentStopsRunningEntry() {
         });
     };
 
-    QCOMPARE(main.HostEntry(QStringLiteral("*HTE"), true),
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*HTE"), true),
              QStringLiteral("LINE 1\r\nLINE 2\r\nLINE 3\r\n"));
     QCOMPARE(w.host->replay.SentEntries(),
              (QStringList{QStringLiteral("*HTE"), QStringLiteral("MD"), QStringLiteral("MD")}));
@@ -149,7 +149,8 @@ void TestCancelEntry::agentStopsRunningEntry() {
 
     // Escape while nothing runs is no cancel kept for the next entry.
     QTest::keyClick(&main, Qt::Key_Escape);
-    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QStringLiteral("ABC123/\r\n"));
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*R"), true),
+             QStringLiteral("ABC123/\r\n"));
     QCOMPARE(w.LogLines().mid(10), (QStringList{QStringLiteral(">*R"), QStringLiteral("ABC123/")}));
     QVERIFY(w.host->replay.AtEnd());
     QCOMPARE(w.host->replay.Mismatch(), QString());
@@ -227,7 +228,7 @@ void TestCancelEntry::mnemonicsHeldWhileBusy() {
         else
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     };
-    QCOMPARE(main.HostEntry(QStringLiteral("*HTE"), true),
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*HTE"), true),
              QStringLiteral("LINE 1\r\nLINE 2\r\nLINE 3\r\n"));
     QCOMPARE(mds, 2);
     QCOMPARE(pressed.count(), 0);

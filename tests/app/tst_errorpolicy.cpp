@@ -36,7 +36,7 @@ void TestErrorPolicy::throwingSlotDuringEntryDoesNotCutTheResponse() {
     FaroviaApplication::SetFaultLog([&w](const QString& line) { w.main->LogLine(line); });
     QTimer::singleShot(0, w.main.get(), [] { throw std::runtime_error("grid lost its table"); });
 
-    const QString response = w.main->HostEntry(QStringLiteral("*HTE"), true);
+    const QString response = w.main->Conversation().HostEntry(QStringLiteral("*HTE"), true);
     QCOMPARE(response, kFiveLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QStringList log = w.main->FmLog()->Lines();
     QVERIFY2(log.contains(QStringLiteral("錯誤> Unexpected error: grid lost its table")),
@@ -56,7 +56,8 @@ void TestErrorPolicy::throwingSlotOutsideEntryKeepsProgramAlive() {
     QVERIFY(w.main->FmLog()->Lines().contains(
         QStringLiteral("錯誤> Unexpected error: \u5206\u9801 broken")));
     // The program goes on: the next entry works.
-    QCOMPARE(w.main->HostEntry(QStringLiteral("*R"), true), QStringLiteral("ABC123/\r\n"));
+    QCOMPARE(w.main->Conversation().HostEntry(QStringLiteral("*R"), true),
+             QStringLiteral("ABC123/\r\n"));
     FaroviaApplication::SetFaultLog(nullptr);
 }
 

@@ -130,7 +130,7 @@ void TestLogJournal::everyLineReachesTheJournalAsLogged() {
     QCOMPARE(ReadBytes(desk.Journal()), QByteArray());
     main.LogLine(S(">TRV/2972401733001"));
     QCOMPARE(ReadBytes(desk.Journal()), QByteArray(">TRV/2972401733001\r\n"));
-    main.HostEntry(S("*R"), true);
+    main.Conversation().HostEntry(S("*R"), true);
     QCOMPARE(ReadBytes(desk.Journal()),
              QByteArray(">TRV/2972401733001\r\n>*R\r\nK7YT2M/\r\n 1.1DOE/JOHN\r\n"));
     // A text of several lines: several lines, as in the log.
@@ -231,8 +231,8 @@ void TestLogJournal::cardNumbersMaskedInWindowJournalAndFile() {
                     S("ISSUED: 02JUN25          FOP:CCVI") + kVisa + S("/1225*E"),
                     S(">F-CCMC") + kMasterCardMasked + S("/D1226"), S("*"), S(">Request"),
                     BreakTags(kCurrentPnrRequest), S(">Response"), BreakTags(kPnrWithCard)});
-    main.HostEntry(S("*TE/") + kTicket, true);
-    main.HostEntry(S("F-CCMC") + kMasterCard + S("/D1226"), true);
+    main.Conversation().HostEntry(S("*TE/") + kTicket, true);
+    main.Conversation().HostEntry(S("F-CCMC") + kMasterCard + S("/D1226"), true);
     // The program itself still gets the whole answer; only the log masks.
     QCOMPARE(main.Conversation().StructuredQuery(kCurrentPnrRequest), kPnrWithCard);
     QCOMPARE(desk.host->Mismatch(), QString());
@@ -389,7 +389,7 @@ void TestLogJournal::cutOffReplayIsLogged() {
     QVERIFY2(desk.Lines()[0].startsWith(S("錯誤> Replay: the transcript ")),
              qPrintable(desk.Lines()[0]));
     QVERIFY2(desk.Lines()[0].contains(S("cut off")), qPrintable(desk.Lines()[0]));
-    QCOMPARE(desk.main->HostEntry(S("*R"), true), S("K7YT2M/\r\n 1.1DOE/JO\r\n"));
+    QCOMPARE(desk.main->Conversation().HostEntry(S("*R"), true), S("K7YT2M/\r\n 1.1DOE/JO\r\n"));
 }
 
 // The real program, killed with SIGKILL after its start-up load, then started again: the

@@ -316,7 +316,8 @@ void TestMainWindow::codesThatCannotNameActionsAreSkipped() {
 void TestMainWindow::writeIniMakesTemplateAndDropsRibbonKeys() {
     MainDesk desk;
     TFmMain& main = desk.Start({QStringLiteral("-d")});
-    main.HostEntry(QStringLiteral("*R"), true); // the status panel now shows the entry
+    main.Conversation().HostEntry(QStringLiteral("*R"),
+                                  true); // the status panel now shows the entry
     QVERIFY(!main.LbMsg->text().isEmpty());
     main.BtnIni->click();
 
@@ -436,7 +437,7 @@ void TestMainWindow::logLinesAndClear() {
     MainDesk desk;
     TFmMain& main = desk.Start({}, {QStringLiteral(">*R"), QStringLiteral("ABC123/"),
                                     QStringLiteral(" 1.1SMITH/JOHN MR")});
-    main.HostEntry(QStringLiteral("*R"), true);
+    main.Conversation().HostEntry(QStringLiteral("*R"), true);
     main.LogLine(QStringLiteral("first\r\nsecond"));
     QCOMPARE(desk.LogLines(), QStringList({QStringLiteral(">*R"), QStringLiteral("ABC123/"),
                                            QStringLiteral(" 1.1SMITH/JOHN MR"),
@@ -482,13 +483,14 @@ void TestMainWindow::closeReleasesHostThenSavesLog() {
                       false);
     TFmMain& main = desk.Start({}, {QStringLiteral(">*R"), QStringLiteral("ABC123/"),
                                     QStringLiteral(">*R"), QStringLiteral("ABC123/")});
-    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QStringLiteral("ABC123/\r\n"));
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*R"), true),
+             QStringLiteral("ABC123/\r\n"));
     QSignalSpy closed(&main, &TFmMain::Closed);
     main.close();
     QCOMPARE(closed.count(), 1);
 
     // The transcript still holds an answer, but the host is gone: the entry fails and is logged.
-    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QString());
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*R"), true), QString());
     QCOMPARE(desk.LogLines().value(desk.LogLines().size() - 2), QStringLiteral(">*R"));
     QVERIFY2(desk.LogLines().constLast().startsWith(QStringLiteral("錯誤> ")),
              qPrintable(desk.LogLines().constLast()));
@@ -581,7 +583,7 @@ void TestMainWindow::sigtermDuringPagedEntryWaitsForItsEnd() {
     QSignalSpy closed(&main, &TFmMain::Closed);
     // The signal arrives as the entry starts; the program notices it between the host's lines.
     QTimer::singleShot(0, &main, [] { std::raise(SIGTERM); });
-    QCOMPARE(main.HostEntry(QStringLiteral("*HTE"), true),
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*HTE"), true),
              QStringLiteral("LINE 1\r\nLINE 2\r\nLINE 3\r\n"));
     QCOMPARE(closed.count(), 0);
     QTRY_COMPARE(closed.count(), 1);
@@ -589,7 +591,7 @@ void TestMainWindow::sigtermDuringPagedEntryWaitsForItsEnd() {
     QCOMPARE(desk.folder.Read(QStringLiteral("vardex.log")),
              QStringLiteral(">*HTE\r\nLINE 1\r\nLINE 2\r\n)<SOM/>\r\n>MD\r\nLINE 3\r\n"));
     // The host was released before the log was saved: the next entry fails.
-    QCOMPARE(main.HostEntry(QStringLiteral("*R"), true), QString());
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*R"), true), QString());
 }
 
 // The start-up load must not cut into an entry the agent started first (its pages would mix):
@@ -602,7 +604,8 @@ void TestMainWindow::startUpLoadWaitsForRunningEntry() {
         timerRan = true;
         main.DeferredFirstLoad();
     });
-    QCOMPARE(main.HostEntry(QStringLiteral("*TE/2972401733001"), true), QStringLiteral("TKT:\r\n"));
+    QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*TE/2972401733001"), true),
+             QStringLiteral("TKT:\r\n"));
     QVERIFY(timerRan);
     QVERIFY(main.Timer1->isActive());
     QVERIFY(!desk.LogLines().contains(QStringLiteral(">Request")));

@@ -611,7 +611,8 @@ void TestExchangeTraining::exchangesAndFiles() {
     QCOMPARE(handOver.NewEquivCurrency + handOver.NewEquivFare, x.newEquiv);
 
     // The host holds the manual fare as the passenger's filed fare.
-    QCOMPARE(FareHeads(w.main->HostEntry(QStringLiteral("*FF"), true)), x.headsAfter);
+    QCOMPARE(FareHeads(w.main->Conversation().HostEntry(QStringLiteral("*FF"), true)),
+             x.headsAfter);
 }
 
 // What the agent changes on the worksheet is what the host files: the new fare, and on the
@@ -649,15 +650,15 @@ void TestExchangeTraining::changesReachTheHost() {
 
     // The filed fare: the new amount with the tax still to collect, and the changed segment.
     TFmMain& main = *w.main;
-    QCOMPARE(PassengerFares(main.HostEntry(QStringLiteral("*FF1"), true)),
+    QCOMPARE(PassengerFares(main.Conversation().HostEntry(QStringLiteral("*FF1"), true)),
              QStringList{QStringLiteral("TWD 18000 TAX 900 TTL 18900")});
-    const QString screen = main.HostEntry(QStringLiteral("*FB1P1"), true);
+    const QString screen = main.Conversation().HostEntry(QStringLiteral("*FB1P1"), true);
     const QString row = SegmentRowOf(screen, QStringLiteral("2"));
     QCOMPARE(row.left(5), QStringLiteral("O KUL"));
     QCOMPARE(Cols(row, 31, 45).trimmed(), QStringLiteral("BLOWTW2"));
     QCOMPARE(Cols(row, 53, 57), QStringLiteral("20MAR"));
     QCOMPARE(SegmentRowOf(screen, QStringLiteral("1")).left(1), QStringLiteral(" "));
-    main.HostEntry(QStringLiteral("IR"), true);
+    main.Conversation().HostEntry(QStringLiteral("IR"), true);
 }
 
 // BtnOk2 files the manual fare for every passenger of the fare, BtnOk1 for the ticket's
@@ -693,7 +694,7 @@ void TestExchangeTraining::fileForOneOrAllPassengers() {
     QVERIFY(allOffered);
     QCOMPARE(w.prompts.Texts(QStringLiteral("Error")), QStringList());
     QVERIFY(w.LoggedEntries().contains(all ? QStringLiteral("FBFALL") : QStringLiteral("FBF")));
-    QCOMPARE(PassengerFares(w.main->HostEntry(QStringLiteral("*FF1"), true)), fares);
+    QCOMPARE(PassengerFares(w.main->Conversation().HostEntry(QStringLiteral("*FF1"), true)), fares);
 }
 
 // The same passenger in two filed fares: the first fare's manual-fare screen is still open when
@@ -724,7 +725,7 @@ void TestExchangeTraining::secondFareWhileTheFirstIsOpen() {
                      QStringLiteral("*FF2"), QStringLiteral("*FB2P1"), QStringLiteral("IR"),
                      QStringLiteral("*FB2P1"), QStringLiteral("*FBTAX")}));
     QCOMPARE(w.main->HandOver().ExchangeFareNo, QStringLiteral("2"));
-    QCOMPARE(PassengerFares(w.main->HostEntry(QStringLiteral("*FF"), true)),
+    QCOMPARE(PassengerFares(w.main->Conversation().HostEntry(QStringLiteral("*FF"), true)),
              (QStringList{QStringLiteral("TWD 9300 TAX 2580 TTL 11880"),
                           QStringLiteral("TWD 9300 TAX 2580 TTL 11880"),
                           QStringLiteral("TWD 12600 TAX 0 TTL 12600")}));
@@ -765,7 +766,7 @@ void TestExchangeTraining::refusedUpdateThenTheFareAgain() {
     const qsizetype at = entries.indexOf(refused.first());
     QVERIFY(at >= 0);
     QCOMPARE(entries.mid(at, refused.size()), refused);
-    QCOMPARE(PassengerFares(w.main->HostEntry(QStringLiteral("*FF1"), true)),
+    QCOMPARE(PassengerFares(w.main->Conversation().HostEntry(QStringLiteral("*FF1"), true)),
              QStringList{QStringLiteral("TWD 17900 TAX 900 TTL 18800")});
 }
 
@@ -1148,8 +1149,10 @@ void TestExchangeTraining::answerWithoutTheScreenIsAskedAbout() {
     QCOMPARE(FromTheExchangeScreen(w.LoggedEntries(), old),
              (QStringList{open, screen, QStringLiteral("IR"), open, screen, QStringLiteral("IR")}));
     // "IR" left the host with no exchange: the screen sent once more is not taken.
-    QCOMPARE(ResponseLines(CleanScreenText(w.main->HostEntry(sentByOk.first(), true))).value(0),
-             QStringLiteral("NO EXCHANGE SCREEN ACTIVE"));
+    QCOMPARE(
+        ResponseLines(CleanScreenText(w.main->Conversation().HostEntry(sentByOk.first(), true)))
+            .value(0),
+        QStringLiteral("NO EXCHANGE SCREEN ACTIVE"));
     QCOMPARE(ListedTickets(*w.main), QStringList{old});
     QVERIFY(w.Pick(old));
     QVERIFY(!CouponStatuses(w.main->TicketView()).contains(QStringLiteral("EXCH")));
@@ -1228,10 +1231,11 @@ void TestExchangeTraining::fareWithoutCalculation() {
 
     // The host holds the fare as filed: its manual-fare screen has the calculation filed, or
     // none.
-    QCOMPARE(FareHeads(w.main->HostEntry(QStringLiteral("*FF"), true)), headsAfter);
-    const QString screen = w.main->HostEntry(QStringLiteral("*FB%1P1").arg(last), true);
+    QCOMPARE(FareHeads(w.main->Conversation().HostEntry(QStringLiteral("*FF"), true)), headsAfter);
+    const QString screen =
+        w.main->Conversation().HostEntry(QStringLiteral("*FB%1P1").arg(last), true);
     QCOMPARE(ReadManualFareScreen(ResponseLines(screen)).fareCalculation, calculation);
-    w.main->HostEntry(QStringLiteral("IR"), true);
+    w.main->Conversation().HostEntry(QStringLiteral("IR"), true);
 }
 
 // The host answers the tax screen of fare 1 with an error: the worksheet says so, drops the
@@ -1310,7 +1314,7 @@ void TestExchangeTraining::refusedTaxScreenFilesNothing() {
 
     // Nothing filed: no update, no filing, no end of transaction.
     QCOMPARE(w.LoggedEntries().mid(loaded), sent);
-    QCOMPARE(FareHeads(w.main->HostEntry(QStringLiteral("*FF"), true)),
+    QCOMPARE(FareHeads(w.main->Conversation().HostEntry(QStringLiteral("*FF"), true)),
              (QStringList{QStringLiteral("FQ1"), QStringLiteral("FQ2")}));
 }
 

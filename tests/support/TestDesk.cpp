@@ -37,7 +37,7 @@ void TestDesk::cbTicketsChange() {
     const TicketEntry& entry = tickets[selectedIndex];
     selection.SelectedTicketNo = entry.number;
     selection.SelectedPassenger = entry.name;
-    ShowInTicketView(HostEntry(QStringLiteral("*TE/") + entry.number, true));
+    ShowInTicketView(Conversation().HostEntry(QStringLiteral("*TE/") + entry.number, true));
 }
 
 QStringList TestDesk::LoggedEntries() const {

@@ -82,8 +82,10 @@ void TestVoidTraining::voidsTickedTicketsOfTheDemoPnr() {
     // The dialog ended with OK, so the ticket view shows the first ticket again: void now.
     QCOMPARE(w.main->Selection().SelectedTicketNo, first);
     QVERIFY(ShowsVoidTicket(w.main->TicketScreen->toPlainText()));
-    QVERIFY(ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + second, true)));
-    QVERIFY(!ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/1602401384759"), true)));
+    QVERIFY(
+        ShowsVoidTicket(w.main->Conversation().HostEntry(QStringLiteral("*TE/") + second, true)));
+    QVERIFY(!ShowsVoidTicket(
+        w.main->Conversation().HostEntry(QStringLiteral("*TE/1602401384759"), true)));
 }
 
 // Without a booking the Void button asks for the number. A ticket whose passenger has checked
@@ -133,7 +135,8 @@ void TestVoidTraining::voidsByNumberWithoutAPnr() {
     // Nothing is listed, so the ticket view shows the voided ticket in its new state.
     QVERIFY(ShowsVoidTicket(w.main->TicketScreen->toPlainText()));
     QVERIFY(w.main->TicketScreen->toPlainText().startsWith(QStringLiteral("TKT: 297 2401 733002")));
-    QVERIFY(!ShowsVoidTicket(w.main->HostEntry(QStringLiteral("*TE/") + checkedIn, true)));
+    QVERIFY(!ShowsVoidTicket(
+        w.main->Conversation().HostEntry(QStringLiteral("*TE/") + checkedIn, true)));
 }
 
 namespace {
