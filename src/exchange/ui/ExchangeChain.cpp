@@ -66,10 +66,7 @@ void ExchangeChain::PrepareResultView(TFmExchangeResultView& view, bool addColle
                                       const PaidTaxes& taxes) const {
     desk_.ApplyFormCaptions(&view);
     view.AddCollectEntered = addCollectEntered;
-    for (int slot = 0; slot < kPaidTaxSlots; ++slot) {
-        view.edTax[slot]->setText(taxes[slot].amount);
-        view.edTaxCode[slot]->setText(taxes[slot].code);
-    }
+    view.ShowTaxes(taxes);
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include "exchange/ExchangeConfirmation.h"
 #include "exchange/ExchangeSubmission.h"
 #include "exchange/ui/uRefundEMD.h"
-#include "gui/Captions.h"
 #include "gui/Desk.h"
 #include "gui/FormWidgets.h"
 #include "gui/HostActivityBar.h"
@@ -25,60 +24,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-using namespace ExchangeText;
-
-constexpr int kRowHeight = 21;
-
 // Refused by the payment, endorsement and modifier edits: the host reads these as separators
 // ("/" and "*" begin another item of the modifier entry).
 const QString kRefusedByFop1 = QStringLiteral("@><&?\"");
 const QString kRefusedByModifiers = QStringLiteral("@><$&?\"#:/*;");
-
-void Place(QWidget* w, int x, int y, int width) {
-    w->setGeometry(x, y, width, kRowHeight);
-}
-
-// A label that shows what the host's screen holds, never a caption.
-QLabel* GreyLabel(QWidget* parent, const char* name) {
-    QLabel* label = Label(parent, name, "");
-    KeepOutOfCaptions(label);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kReadOnlyGrey);
-    label->setPalette(palette);
-    return label;
-}
-
-// A mark copied from the host's screen (a slot's number, the "/" between amount and code): the
-// screen's own, so the language file neither sets nor gets it.
-QLabel* ScreenMark(QWidget* parent, const char* name, const char* text) {
-    QLabel* label = Label(parent, name, text);
-    KeepOutOfCaptions(label);
-    return label;
-}
-
-// An edit of the screen's part of the form; it takes no character that marks the screen's
-// fields.
-QLineEdit* ScreenEdit(QWidget* parent, const char* name, bool editable, bool upper = false,
-                      int maxLength = 0) {
-    QLineEdit* edit = Edit(parent, name, 0, upper, maxLength);
-    edit->setValidator(
-        new FieldFilter({.upper = upper, .digitsOnly = false, .refused = kScreenMarkers}, edit));
-    SetEditable(edit, editable);
-    return edit;
-}
-
-QLineEdit* Centred(QLineEdit* edit) {
-    edit->setAlignment(Qt::AlignCenter);
-    return edit;
-}
 
 // A row of the lower part: controls side by side, left-aligned.
 QWidget* Row(QWidget* parent, const char* name, std::initializer_list<QWidget*> controls) {
@@ -124,7 +79,8 @@ QChar TFmExchangeConfirm::edITKeyPress(const QString& editName, QChar key) {
 }
 
 TFmExchangeConfirm::TFmExchangeConfirm(Desk& desk, QWidget* parent)
-    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
+    : QDialog(parent ? parent : desk.DialogParent()), ExchangeScreenPanel(Use::Confirmation),
+      desk_(desk) {
     setObjectName(QStringLiteral("FmExchageConfirm"));
     setWindowTitle(QStringLiteral("Confirm Exchage"));
     setFont(ScreenFont(12));
@@ -149,86 +105,11 @@ void TFmExchangeConfirm::BuildForm() {
     screen->setFixedSize(800, 366);
     outer->addWidget(screen);
 
-    Place(Label(screen, "lbNewFare", "New Fare:"), 8, 8, 90);
-    Place(edNewFare = ScreenEdit(screen, "edNewFare", false), 100, 8, 90);
-    Place(ScreenMark(screen, "lbNewFareSlash", "/"), 194, 8, 10);
-    Place(edNewFareCode = ScreenEdit(screen, "edNewFareCode", false), 206, 8, 44);
-    Place(Label(screen, "lbEquivFare", "Equiv:"), 268, 8, 56);
-    Place(edEquivFare = ScreenEdit(screen, "edEquivFare", false, true, 7), 326, 8, 80);
-    Place(ScreenMark(screen, "lbEquivFareSlash", "/"), 410, 8, 10);
-    Place(edEquivFareCode = ScreenEdit(screen, "edEquivFareCode", false, true), 422, 8, 44);
-    Place(Label(screen, "lbPSGR", "PSGR:"), 490, 8, 50);
-    Place(lbPSGRList = GreyLabel(screen, "lbPSGRList"), 542, 8, 60);
-
-    Place(Label(screen, "lbOrigTax", "Tax:"), 8, 34, 90);
-    Place(lbOrigTaxList = GreyLabel(screen, "lbOrigTaxList"), 100, 34, 690);
-
-    Place(Label(screen, "lbTicketExchange", "*Ticket Exchange:"), 8, 76, 150);
-    Place(Label(screen, "lbTicketNo1", "Ticket Number"), 160, 58, 120);
-    Place(Label(screen, "lbThru", "THRU"), 292, 58, 40);
-    Place(Label(screen, "lbTicketNo2", "Ticket Number"), 340, 58, 120);
-    Place(Label(screen, "lbNoCpns", "NO.CPNS"), 472, 58, 70);
-    Place(edTicketNo1 = ScreenEdit(screen, "edTicketNo1", false), 160, 76, 120);
-    Place(edThru = Centred(ScreenEdit(screen, "edThru", true, true, 1)), 292, 76, 36);
-    Place(edTicketNo2 = ScreenEdit(screen, "edTicketNo2", false), 340, 76, 120);
-    Place(edNoCpns = RowEdit("edNoCpns", 0, 2, {}, true), 472, 76, 40);
-    edNoCpns->setParent(screen);
-
-    Place(Label(screen, "lbCoupons", "COUPONS  FOR:"), 8, 104, 150);
-    const std::array<const char*, 4> tktLabels{"lbTkt1", "lbTkt2", "lbTkt3", "lbTkt4"};
-    const std::array<const char*, 4> tktTexts{"TKT1", "TKT2", "TKT3", "TKT4"};
-    const std::array<const char*, 4> tktEdits{"edTkt1", "edTkt2", "edTkt3", "edTkt4"};
-    for (int k = 0; k < 4; ++k) {
-        Place(Label(screen, tktLabels[k], tktTexts[k]), 160 + 110 * k, 104, 40);
-        Place(edTkt[k] = ScreenEdit(screen, tktEdits[k], false, true, 4), 202 + 110 * k, 104, 56);
-    }
-
-    // Five rows of four paid-tax slots, numbered 1 to 20: amount "/" code.
-    Place(Label(screen, "lbPaidTaxes", "PAID TAXES:"), 8, 132, 150);
-    for (int slot = 0; slot < kPaidTaxSlots; ++slot) {
-        const int x = 160 + 158 * (slot % 4);
-        const int y = 132 + 24 * (slot / 4);
-        const QByteArray number = QByteArray::number(slot + 1);
-        QLabel* no =
-            ScreenMark(screen, QByteArray("lbTaxNo" + number).constData(), number.constData());
-        no->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Place(no, x - 4, y, 22);
-        edTax[slot] = ScreenEdit(screen, QByteArray("edTax" + number).constData(), true, false, 8);
-        edTax[slot]->setAlignment(Qt::AlignRight);
-        // A plain single border: the amount slots read as one grid.
-        edTax[slot]->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #808080; }"));
-        edTax[slot]->clear();
-        Place(edTax[slot], x + 22, y, 74);
-        Place(ScreenMark(screen, QByteArray("lbTaxSlash" + number).constData(), "/"), x + 98, y, 8);
-        edTaxCode[slot] =
-            ScreenEdit(screen, QByteArray("edTaxCode" + number).constData(), true, true, 2);
-        Place(edTaxCode[slot], x + 108, y, 32);
-    }
-
-    Place(Label(screen, "lbTTL", "TTL Value:"), 8, 258, 90);
-    Place(edTTL = ScreenEdit(screen, "edTTL", true, false, 11), 100, 258, 110);
-    Place(Label(screen, "lbBSR", "BSR:"), 230, 258, 40);
-    Place(edBSR = ScreenEdit(screen, "edBSR", true, true, 6), 272, 258, 64);
-    Place(Label(screen, "lbOrigFop", "ORIG FOP:"), 356, 258, 80);
-    Place(edFop = ScreenEdit(screen, "edFop", true, true, 15), 438, 258, 140);
-
-    Place(Label(screen, "lbOrigIssue", "*ORIG ISSUE:"), 8, 302, 110);
-    Place(Label(screen, "lbTicketNo", "Ticket Number"), 120, 284, 120);
-    Place(Label(screen, "lbOrgDes", "ORG/DES"), 250, 284, 70);
-    Place(Label(screen, "lbCity", "CITY"), 330, 284, 44);
-    Place(Label(screen, "lbDate", "DATE"), 384, 284, 70);
-    Place(Label(screen, "lbIATA", "IATA CODE"), 464, 284, 80);
-    Place(edTicketNo = RowEdit("edTicketNo", 0, 14, {}, true), 120, 302, 120);
-    edTicketNo->setParent(screen);
-    Place(edOrgDes = Centred(ScreenEdit(screen, "edOrgDes", false)), 250, 302, 70);
-    Place(edCity = Centred(ScreenEdit(screen, "edCity", false)), 330, 302, 44);
-    Place(edDate = Centred(ScreenEdit(screen, "edDate", false)), 384, 302, 70);
-    Place(edIATA = Centred(ScreenEdit(screen, "edIATA", false)), 464, 302, 80);
-
+    BuildScreenPanel(screen);
     Place(Label(screen, "lbOFP", "Original CC Info:"), 8, 334, 150);
-    Place(EdOFP = ScreenEdit(screen, "EdOFP", true), 160, 334, 230);
+    Place(EdOFP = Field(screen, "EdOFP", {.editable = true}), 160, 334, 230);
     Place(Label(screen, "lbFopAmt", "FOP Amount:"), 400, 334, 90);
-    Place(edFopAmt = ScreenEdit(screen, "edFopAmt", false, true), 492, 334, 300);
+    Place(edFopAmt = Field(screen, "edFopAmt", {.upper = true}), 492, 334, 300);
 
     // The lower part: the new ticket's modifiers, one row each.
     edFOP1 = RowEdit("edFOP1", 300, 0, kRefusedByFop1);
@@ -408,62 +289,6 @@ void TFmExchangeConfirm::Chk_FOPClick() {
     PnF3->setVisible(Chk_FOP->isChecked());
 }
 
-PaidTaxes TFmExchangeConfirm::Taxes() const {
-    PaidTaxes taxes;
-    for (int i = 0; i < kPaidTaxSlots; ++i)
-        taxes[i] = {edTax[i]->text(), edTaxCode[i]->text()};
-    return taxes;
-}
-
-ExchangeScreenFields TFmExchangeConfirm::ScreenFields() const {
-    ExchangeScreenFields f;
-    f.equivFareCode = edEquivFareCode->text();
-    f.equivFare = edEquivFare->text();
-    f.ticketNo1 = edTicketNo1->text();
-    f.thru = edThru->text();
-    f.ticketNo2 = edTicketNo2->text();
-    f.noCpns = edNoCpns->text();
-    for (int k = 0; k < 4; ++k)
-        f.coupons[k] = edTkt[k]->text();
-    f.ttl = edTTL->text();
-    f.bsr = edBSR->text();
-    f.fop = edFop->text();
-    f.ticketNo = edTicketNo->text();
-    f.orgDes = edOrgDes->text();
-    f.city = edCity->text();
-    f.date = edDate->text();
-    f.iata = edIATA->text();
-    return f;
-}
-
-void TFmExchangeConfirm::ShowScreenFields(const ExchangeScreenFields& f) {
-    lbPSGRList->setText(f.psgr);
-    edNewFareCode->setText(f.newFareCode);
-    edNewFare->setText(f.newFare);
-    edEquivFare->setText(desk_.HandOver().NewEquivFare);
-    edEquivFareCode->setText(desk_.HandOver().NewEquivCurrency);
-    lbOrigTaxList->setText(f.newTaxLine);
-    // A new fare without taxes leaves no "Tax:" standing over an empty line.
-    static const QRegularExpression noTax(QStringLiteral("^(\\s*TX\\d+:)*\\s*$"));
-    const bool hasTaxes = !noTax.match(f.newTaxLine).hasMatch();
-    lbOrigTaxList->setVisible(hasTaxes);
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lbOrigTax")))
-        label->setVisible(hasTaxes);
-    edTicketNo1->setText(f.ticketNo1);
-    edThru->setText(f.thru);
-    edTicketNo2->setText(f.ticketNo2);
-    edNoCpns->setText(f.noCpns);
-    for (int k = 0; k < 4; ++k)
-        edTkt[k]->setText(f.coupons[k]);
-    edBSR->setText(f.bsr);
-    edFop->setText(f.fop);
-    edTicketNo->setText(f.ticketNo);
-    edOrgDes->setText(f.orgDes);
-    edCity->setText(f.city);
-    edDate->setText(f.date);
-    edIATA->setText(f.iata);
-}
-
 TFmExchangeConfirm::BusyScope::BusyScope(TFmExchangeConfirm& dialog) : dialog_(dialog) {
     if (dialog_.busy_++ == 0) {
         dialog_.BtnOk->setEnabled(false);
@@ -559,7 +384,11 @@ void TFmExchangeConfirm::BtnOkClick() {
 // --- what the exchange asks and tells the agent
 
 void TFmExchangeConfirm::ShowScreen(const ExchangeScreenFields& read) {
-    ShowScreenFields(read);
+    // The equivalent fare shown, and written back, is the worksheet's.
+    ExchangeScreenFields shown = read;
+    shown.equivFare = desk_.HandOver().NewEquivFare;
+    shown.equivFareCode = desk_.HandOver().NewEquivCurrency;
+    ShowScreenFields(shown);
     if (edFop->text().isEmpty())
         edFop->setText(desk_.HandOver().OriginalFop.left(15));
 }

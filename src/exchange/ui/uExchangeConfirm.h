@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeConfirmation.h"
-#include "exchange/ExchangeScreen.h"
+#include "exchange/ui/ExchangeScreenPanel.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -30,7 +30,7 @@ class QWidget;
 // Before the agent sees the fields, a preview submits the screen once, so that the host's
 // additional-collection or refund line is shown in "FOP Amount", and is dropped again with "IR";
 // the exchange screen fetched afresh then stays open in the host while the agent works.
-class TFmExchangeConfirm : public QDialog, private ConfirmationAnswers {
+class TFmExchangeConfirm : public QDialog, public ExchangeScreenPanel, private ConfirmationAnswers {
     Q_OBJECT
   public:
     explicit TFmExchangeConfirm(Desk& desk, QWidget* parent = nullptr);
@@ -62,15 +62,8 @@ class TFmExchangeConfirm : public QDialog, private ConfirmationAnswers {
     // pressed by Enter) submits it.
     bool ScreenLoaded() const { return screenLoaded_; }
 
-    // Controls, named as the language file addresses them.
-    QLineEdit *edNewFare, *edNewFareCode, *edEquivFare, *edEquivFareCode;
-    QLabel *lbOrigTaxList, *lbPSGRList;
-    QLineEdit *edTicketNo1, *edThru, *edTicketNo2, *edNoCpns;
-    std::array<QLineEdit*, 4> edTkt;
-    std::array<QLineEdit*, kPaidTaxSlots> edTax;
-    std::array<QLineEdit*, kPaidTaxSlots> edTaxCode;
-    QLineEdit *edTTL, *edBSR, *edFop;
-    QLineEdit *edTicketNo, *edOrgDes, *edCity, *edDate, *edIATA;
+    // Controls, named as the language file addresses them; the exchange screen's are the
+    // panel's.
     QLineEdit *edFopAmt, *EdOFP;
     QLineEdit *edFOP1, *edFOP2, *edFOP3;
     QCheckBox* Chk_FOP;
@@ -84,8 +77,6 @@ class TFmExchangeConfirm : public QDialog, private ConfirmationAnswers {
     // The running entry, the busy animation and its Cancel while the host answers.
     HostActivityBar* PnHostActivity;
 
-    // The 20 paid taxes as the slots hold them.
-    PaidTaxes Taxes() const;
     // The host's collection or refund line of the last OK pass (of the preview before one);
     // empty for an even exchange.
     QString MoneyLine() const;
@@ -108,9 +99,6 @@ class TFmExchangeConfirm : public QDialog, private ConfirmationAnswers {
   private:
     void BuildForm();
     void FormCreate();
-    // The fields written back into the screen.
-    ExchangeScreenFields ScreenFields() const;
-    void ShowScreenFields(const ExchangeScreenFields& fields);
     // "Error: " and the message of the key.
     QString ErrorText(const QString& messageKey) const;
 

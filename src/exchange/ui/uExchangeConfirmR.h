@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ExchangeScreen.h"
+#include "exchange/ui/ExchangeScreenPanel.h"
 #include "workrecord/WorkRecord.h"
 
 #include <QDialog>
@@ -20,7 +20,7 @@ class QTimer;
 // forms of payment of the host's money screen ("*MR…"), all read-only. OK asks whether the
 // program is to close: No keeps it running (the booking is reloaded), Yes ends it. Escape asks
 // the same; only the title bar's close ends the view (and so the program) unasked.
-class TFmExchangeResultView : public QDialog {
+class TFmExchangeResultView : public QDialog, public ExchangeScreenPanel {
     Q_OBJECT
   public:
     // The view's result when the agent answered Yes to closing the program.
@@ -53,14 +53,7 @@ class TFmExchangeResultView : public QDialog {
     bool AddCollectEntered = false;
     QTimer* Timer1;
 
-    QLineEdit *edNewFare, *edEquivFare;
-    QLabel *lbOrigTaxList, *lbPSGRList;
-    QLineEdit *edTicketNo1, *edThru, *edTicketNo2, *edNoCpns;
-    std::array<QLineEdit*, 4> edTkt;
-    std::array<QLineEdit*, kPaidTaxSlots> edTax;
-    std::array<QLineEdit*, kPaidTaxSlots> edTaxCode;
-    QLineEdit *edTTL, *edBSR, *edFop;
-    QLineEdit *edTicketNo, *edOrgDes, *edCity, *edDate, *edIATA;
+    // The exchange screen's fields are the panel's.
     std::array<QLineEdit*, 3> edFOP;
     QLabel* lbOutcome;
     QPushButton* BtnSummaryPdf;
