@@ -50,6 +50,13 @@ QString TaxGrid::Amount(int row) const {
     return Text(row, 1);
 }
 
+QList<TaxItem> TaxGrid::Rows() const {
+    QList<TaxItem> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        rows.append({Code(row), Amount(row)});
+    return rows;
+}
+
 void TaxGrid::SetCode(int row, const QString& code) {
     SetText(row, 0, code);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "exchange/TaxItem.h"
+
+#include <QList>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -23,6 +26,8 @@ class TaxGrid : public QTableWidget {
     void SetAmount(int row, const QString& amount);
     QStringList Codes() const;
     QStringList Amounts() const;
+    // Every row as a tax, empty rows included.
+    QList<TaxItem> Rows() const;
 
     // A read-only grid takes no typing; an editable one may also grow: moving down past its
     // last row adds a row.
