@@ -326,9 +326,13 @@ JobFigures RunExchange(int delayMs) {
     TFmMain& main = *window.main;
     ScriptedPrompts& prompts = window.prompts;
 
-    // Before the clock: the booking loaded and the old ticket picked, as the agent has it.
-    main.LoadCountryProfile();
-    main.LoadPnrTickets();
+    // Before the clock: the program started (the main window shown, the booking loaded on its
+    // timer) and the old ticket picked, as the agent has it.
+    main.show();
+    if (!WaitFor([&] { return !main.Tickets().isEmpty(); })) {
+        figures.failure = QStringLiteral("the main window loaded no booking");
+        return figures;
+    }
     const QList<TicketEntry> listed = main.Tickets();
     const auto old = std::find_if(listed.begin(), listed.end(),
                                   [](const TicketEntry& t) { return t.number == kOldTicket; });
@@ -599,15 +603,24 @@ int main(int argc, char* argv[]) {
     const QString voidTitle =
         QStringLiteral("Void of ticket %1 (demo.json, VoidTicket)").arg(kTicketToVoid);
     const bool voidMet = Report(qPrintable(voidTitle), voided, delayMs);
-    const JobFigures exchange = RunExchange(delayMs);
+    // The first exchange builds each of its dialogs for the first time in the program; the
+    // second, in a fresh main window on a fresh booking, finds Qt's caches (styles, fonts,
+    // glyphs) warm.
     const QString exchangeTitle =
-        QStringLiteral("Exchange of ticket %1 to %2 in the main window (exchange-twofop.json)")
+        QStringLiteral("Exchange of ticket %1 to %2 in the main window (exchange-twofop.json), %3")
             .arg(kOldTicket, kNewTicket);
-    const bool exchangeMet = Report(qPrintable(exchangeTitle), exchange, delayMs);
+    const JobFigures first = RunExchange(delayMs);
+    const bool firstMet = Report(
+        qPrintable(exchangeTitle.arg(QStringLiteral("the first after start-up"))), first, delayMs);
+    const JobFigures second = RunExchange(delayMs);
+    const bool secondMet =
+        Report(qPrintable(exchangeTitle.arg(QStringLiteral("a second one"))), second, delayMs);
 
-    if (!load.failure.isEmpty() || !voided.failure.isEmpty() || !exchange.failure.isEmpty())
+    if (!load.failure.isEmpty() || !voided.failure.isEmpty() || !first.failure.isEmpty() ||
+        !second.failure.isEmpty())
         return 1;
     std::printf("\nEvery job under %.0f %%, every exchange dialog under %.0f ms: %s\n",
-                kGoalPercent, kDialogGoalMs, loadMet && voidMet && exchangeMet ? "yes" : "no");
+                kGoalPercent, kDialogGoalMs,
+                loadMet && voidMet && firstMet && secondMet ? "yes" : "no");
     return 0;
 }
