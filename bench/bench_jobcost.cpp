@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -173,10 +174,24 @@ class CountingHost final : public HostAccess {
     std::unique_ptr<TrainingHost> host_;
 };
 
-// A moment of a job: the wall time since its start and the calls the host had answered by then.
+// The processor time the calling thread has used; -1 where the system does not tell. Beside the
+// wall time it shows the program's work apart from its waits (for the disk, for a processor
+// shared with other programs).
+qint64 ThreadCpuNs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+#endif
+    return -1;
+}
+
+// A moment of a job: the wall time since its start, the calls the host had answered by then and
+// the processor time of the thread that runs the job.
 struct Moment {
     qint64 ns = -1;
     qsizetype calls = 0;
+    qint64 cpuNs = -1;
     bool Taken() const { return ns >= 0; }
 };
 
@@ -194,6 +209,7 @@ struct JobFigures {
     qint64 wallNs = 0;
     qint64 hostNs = 0;   // inside the host's calls, delays included
     qint64 pausesNs = 0; // the dialogs' waits for their timers before their first load
+    qint64 cpuNs = -1;   // processor time of the job's thread
     QList<ExchangeStep> steps;
     QString failure; // the job did not do what it should
 };
@@ -223,9 +239,12 @@ JobFigures RunJob(int delayMs, const std::function<QString(HostConversation&)>& 
     conversation.SetHost(std::move(counting));
 
     QElapsedTimer wall;
+    const qint64 cpuStart = ThreadCpuNs();
     wall.start();
     figures.failure = job(conversation);
     figures.wallNs = wall.nsecsElapsed();
+    if (cpuStart >= 0)
+        figures.cpuNs = ThreadCpuNs() - cpuStart;
     figures.answered = host.answered;
     figures.hostNs = host.insideNs;
     if (figures.failure.isEmpty() && ui.signInBoxes > 0)
@@ -349,7 +368,9 @@ JobFigures RunExchange(int delayMs) {
     }
 
     QElapsedTimer wall;
-    const auto now = [&] { return Moment{wall.nsecsElapsed(), host.answered.size()}; };
+    const auto now = [&] {
+        return Moment{wall.nsecsElapsed(), host.answered.size(), ThreadCpuNs()};
+    };
     figures.steps = {
         {.title = QStringLiteral("Exchange button -> worksheet shown, old ticket and fares read"),
          .dialog = true},
@@ -443,6 +464,8 @@ JobFigures RunExchange(int delayMs) {
     exchangeButton->click();
     finish.shown = finish.done = now();
     figures.wallNs = finish.done.ns;
+    if (open.click.cpuNs >= 0)
+        figures.cpuNs = finish.done.cpuNs - open.click.cpuNs;
     figures.answered = host.answered;
     figures.hostNs = host.insideNs;
     for (const ExchangeStep* step : {&issue, &submit})
@@ -514,21 +537,24 @@ bool ReportSteps(const QList<ExchangeStep>& steps, int delayMs) {
         const qint64 pauseNs = s.fired.Taken() ? s.fired.ns - s.shown.ns : 0;
         const qint64 ownNs = OwnNs(s.click, s.done, delayMs, pauseNs);
         std::printf("    %s\n", qPrintable(s.title));
-        std::printf("      wall %9.3f ms, %lld calls, program %7.3f ms", Ms(s.done.ns - s.click.ns),
+        std::printf("      wall %.3f ms, %lld calls; program %.3f ms", Ms(s.done.ns - s.click.ns),
                     static_cast<long long>(s.done.calls - s.click.calls), Ms(ownNs));
+        if (s.click.cpuNs >= 0)
+            std::printf(" (processor %.3f ms)", Ms(s.done.cpuNs - s.click.cpuNs));
         if (s.dialog) {
             const bool dialogMet = Ms(ownNs) < kDialogGoalMs;
             met = met && dialogMet;
-            std::printf(" (goal under %.0f ms: %s)", kDialogGoalMs, dialogMet ? "met" : "NOT met");
+            std::printf("; goal under %.0f ms: %s", kDialogGoalMs, dialogMet ? "met" : "NOT met");
         }
         std::printf("\n");
         if (s.fired.Taken()) {
-            std::printf("      of which: to the dialog on screen %.3f ms (%lld calls); its timer "
-                        "before the first load %.3f ms; the load %.3f ms (%lld calls)\n",
-                        Ms(OwnNs(s.click, s.shown, delayMs)),
-                        static_cast<long long>(s.shown.calls - s.click.calls), Ms(pauseNs),
-                        Ms(OwnNs(s.fired, s.done, delayMs)),
-                        static_cast<long long>(s.done.calls - s.fired.calls));
+            std::printf(
+                "      to the dialog on screen %.3f ms (%lld calls), its timer %.3f ms, its "
+                "load %.3f ms (%lld calls)\n",
+                Ms(OwnNs(s.click, s.shown, delayMs)),
+                static_cast<long long>(s.shown.calls - s.click.calls), Ms(pauseNs),
+                Ms(OwnNs(s.fired, s.done, delayMs)),
+                static_cast<long long>(s.done.calls - s.fired.calls));
         }
     }
     return met;
@@ -570,6 +596,10 @@ bool Report(const char* title, const JobFigures& f, int delayMs) {
                 Ms(f.hostNs - delaysNs));
     std::printf("    in the conversation and the job: %.3f ms\n",
                 Ms(f.wallNs - f.hostNs - f.pausesNs));
+    if (f.cpuNs >= 0)
+        std::printf("  processor time of the job's thread: %.3f ms (the training host's work "
+                    "included; the rest of the program's time it waited)\n",
+                    Ms(f.cpuNs));
     std::printf("  goal: under %.0f %% of the wall time: %s\n", kGoalPercent,
                 met ? "met" : "NOT met");
     if (!f.steps.isEmpty())
