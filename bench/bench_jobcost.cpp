@@ -327,7 +327,7 @@ QString CheckExchangeEntries(const QStringList& answered) {
         return {};
     QStringList shown;
     for (const QString& entry : sent)
-        shown << MaskCardNumbers(entry.left(kExchangeScreen.size()).simplified());
+        shown << MaskCardNumbers(entry).left(kExchangeScreen.size()).simplified();
     return QStringLiteral("the entries from the exchange screen on were: %1").arg(shown.join(u','));
 }
 
