@@ -20,7 +20,7 @@ FlowLauncher::FlowLauncher(Desk& desk, DeskSession& session, QWidget* parent)
 void FlowLauncher::LookUpTicket() {
     // The dialog adds the ticket to the list (or chooses it there) and shows it; its result
     // leads nowhere else. It reads as a look-up, not as the exchange's question.
-    TFmExchangeTkNo dialog(desk_, parent_, TFmExchangeTkNo::Use::LookUp);
+    TFmTicketByNumber dialog(desk_, parent_, TFmTicketByNumber::Use::LookUp);
     desk_.Ask().ExecDialog(dialog);
 }
 
@@ -62,7 +62,7 @@ void FlowLauncher::Revalidate(bool ticketChosen) {
 
 FlowLauncher::AfterExchange FlowLauncher::Exchange(bool ticketChosen) {
     if (!ticketChosen) {
-        TFmExchangeTkNo lookup(desk_, parent_);
+        TFmTicketByNumber lookup(desk_, parent_);
         if (desk_.Ask().ExecDialog(lookup) != QDialog::Accepted)
             return AfterExchange::Stay;
     }

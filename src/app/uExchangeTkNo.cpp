@@ -5,7 +5,7 @@
 #include <QLabel>
 
 // The passenger name runs to the end of the display's first line.
-TFmExchangeTkNo::TFmExchangeTkNo(Desk& desk, QWidget* parent, Use use)
+TFmTicketByNumber::TFmTicketByNumber(Desk& desk, QWidget* parent, Use use)
     : TicketNoDialog(desk, parent, QStringLiteral("FmExchangeTkNo"),
                      QStringLiteral("Input E-Ticket Number to exchange."), NameRule::ToLineEnd) {
     if (use != Use::LookUp)

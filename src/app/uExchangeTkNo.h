@@ -4,7 +4,7 @@
 
 // A ticket fetched by number: for the exchange when no ticket is chosen, and for "Get Ticket" at
 // any time.
-class TFmExchangeTkNo final : public TicketNoDialog {
+class TFmTicketByNumber final : public TicketNoDialog {
     Q_OBJECT
   public:
     enum class Use {
@@ -12,5 +12,5 @@ class TFmExchangeTkNo final : public TicketNoDialog {
         LookUp    // "Get Ticket": a title and prompt of its own, without the void rule
     };
 
-    explicit TFmExchangeTkNo(Desk& desk, QWidget* parent = nullptr, Use use = Use::Exchange);
+    explicit TFmTicketByNumber(Desk& desk, QWidget* parent = nullptr, Use use = Use::Exchange);
 };

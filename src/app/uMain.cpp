@@ -342,14 +342,14 @@ void TFmMain::showEvent(QShowEvent* event) {
     setWindowTitle(QStringLiteral("Farovia"));
     LoadCountryProfile();
     ReportInterruptedJobs();
-    Timer1->start();
+    FirstLoadTimer->start();
 }
 
 void TFmMain::DeferredFirstLoad() {
-    Timer1->stop();
+    FirstLoadTimer->stop();
     // An entry still running (the agent was quicker than the timer) keeps the host: try again.
     if (Conversation().InEntry()) {
-        Timer1->start();
+        FirstLoadTimer->start();
         return;
     }
     LoadPnrTickets();
@@ -532,7 +532,7 @@ void TFmMain::BtnIniClick() {
     templates.Add(QStringLiteral("FmRevalidateTkNo"),
                   [](Desk& desk) { return std::make_unique<TFmRevalidateTkNo>(desk); });
     templates.Add(QStringLiteral("FmExchangeTkNo"),
-                  [](Desk& desk) { return std::make_unique<TFmExchangeTkNo>(desk); });
+                  [](Desk& desk) { return std::make_unique<TFmTicketByNumber>(desk); });
     templates.Add(QStringLiteral("FmWorkReport"), [this](Desk& desk) {
         return std::make_unique<TFmWorkReport>(desk, WorkRecordStore());
     });

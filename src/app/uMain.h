@@ -124,7 +124,7 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     QLabel* LbMsg;
     QProgressBar* BusyBar;
     QPushButton* BtnCancel; // beside the busy animation: stops the running entry
-    QTimer* Timer1;
+    QTimer* FirstLoadTimer;
     QToolButton* Ribbon;
     QMenu* AppMenu;
     QMenu* MnCountry;

@@ -166,16 +166,16 @@ void TFmMain::BuildLayout() {
     AtnClose->setObjectName(QStringLiteral("AtnClose"));
     Ribbon->setMenu(AppMenu);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1000);
+    FirstLoadTimer = new QTimer(this);
+    FirstLoadTimer->setObjectName(QStringLiteral("Timer1"));
+    FirstLoadTimer->setSingleShot(true);
+    FirstLoadTimer->setInterval(1000);
 
     connect(AtnLog, &QAction::triggered, this, &TFmMain::AtnLogExecute);
     connect(AtnWork, &QAction::triggered, this, &TFmMain::AtnWorkExecute);
     connect(AtnUpdate, &QAction::triggered, this, &TFmMain::AtnUpdateExecute);
     connect(AtnClose, &QAction::triggered, this, &QWidget::close);
-    connect(Timer1, &QTimer::timeout, this, &TFmMain::DeferredFirstLoad);
+    connect(FirstLoadTimer, &QTimer::timeout, this, &TFmMain::DeferredFirstLoad);
     connect(cbTickets, &QComboBox::activated, this, &TFmMain::cbTicketsChange);
     connect(BtnReLoad, &QPushButton::clicked, this, &TFmMain::BtnReLoadClick);
     connect(BtnTkt, &QPushButton::clicked, this, &TFmMain::BtnTktClick);

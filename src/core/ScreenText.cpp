@@ -127,3 +127,16 @@ QStringList SplitText(const QString& text, const QString& separator) {
         return {};
     return text.split(separator);
 }
+
+QString WithoutMessageTags(const QString& response) {
+    QString text = response;
+    text.remove(kStartOfMessage);
+    text.remove(kEndOfRow);
+    return text;
+}
+
+QString AnswerText(const QString& response) {
+    return WithoutMessageTags(response)
+        .replace(QStringLiteral("<TABSTOP/>"), QStringLiteral(";"))
+        .trimmed();
+}

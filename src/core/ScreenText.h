@@ -11,6 +11,13 @@ inline const QString kContinuationLine = QStringLiteral(")<SOM/>");
 inline const QString kStartOfMessage = QStringLiteral("<SOM/>");
 inline const QString kEndOfRow = QStringLiteral("<CARRIAGE_RETURN/>");
 
+// A host answer as an error box shows it: its start-of-message and row-end tags removed, nothing
+// else changed.
+QString WithoutMessageTags(const QString& response);
+// A host answer as a question about it shows it: without those tags, tab stops as ";", blanks
+// at either end trimmed.
+QString AnswerText(const QString& response);
+
 // A raw line without a leading start-of-message tag (columns of a screen's first line are
 // counted from the screen's own first column).
 QString WithoutStartTag(const QString& line);

@@ -18,14 +18,6 @@ bool WithMoney(const QString& response) {
 
 } // namespace
 
-QString AnswerText(const QString& response) {
-    QString text = response;
-    text.remove(kStartOfMessage);
-    text.remove(kEndOfRow);
-    text.replace(QStringLiteral("<TABSTOP/>"), QStringLiteral(";"));
-    return text.trimmed();
-}
-
 ExchangeConfirmation::ExchangeConfirmation(HostConversation& host, ConfirmationAnswers& answers,
                                            Setup setup)
     : host_(host), answers_(answers), setup_(std::move(setup)) {}

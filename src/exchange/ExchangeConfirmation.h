@@ -150,6 +150,3 @@ class ExchangeConfirmation {
     QString moneyLine_;
     QString refusal_;
 };
-
-// A host answer as a box shows it: without its start and row-end tags, tab stops as ";".
-QString AnswerText(const QString& response);

@@ -1,14 +1,12 @@
 #include "gui/Desk.h"
 
 #include "core/IniFile.h"
+#include "core/ScreenText.h"
 #include "gui/Prompts.h"
 
 void Desk::ShowHostError(const QString& response) {
-    QString text = response;
-    text.remove(QStringLiteral("<SOM/>"));
-    text.remove(QStringLiteral("<CARRIAGE_RETURN/>"));
-    Ask().Error(DialogParent(),
-                MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") + text);
+    Ask().Error(DialogParent(), MessageText(QStringLiteral("Error")) + QStringLiteral(":\r\n") +
+                                    WithoutMessageTags(response));
 }
 
 void Desk::ReportUnsaved(const IniFile& file, const QString& whatWasNotStored) {

@@ -32,7 +32,7 @@ const QStringList kTranscript = Step(QStringLiteral("*HTE"), {QStringLiteral("LI
 struct CancelWindow : AnsweringHostHolder, TestWindow {
     CancelWindow() : AnsweringHostHolder(kTranscript), TestWindow(std::move(pending), {}, {}) {
         main->show();
-        main->Timer1->stop();
+        main->FirstLoadTimer->stop();
     }
     QStringList LogLines() const { return main->FmLog()->Lines(); }
 };

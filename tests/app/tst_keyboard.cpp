@@ -52,7 +52,7 @@ struct KeyWindow : TestWindow {
     explicit KeyWindow(const QString& scenario)
         : TestWindow(TrainingHostFor(scenario, kToday), {}, {}, kToday) {
         main->show();
-        main->Timer1->stop();
+        main->FirstLoadTimer->stop();
         main->LoadCountryProfile();
         main->LoadPnrTickets();
         Activate(main.get());
@@ -432,7 +432,7 @@ void TestKeyboard::noTabInAnyField_data() {
         << std::function<QDialog*(TFmMain&)>([](TFmMain& m) { return new TFmVoidNoPNR(m); })
         << QStringList{QStringLiteral("EdNo")};
     QTest::newRow("ticket number for an exchange")
-        << std::function<QDialog*(TFmMain&)>([](TFmMain& m) { return new TFmExchangeTkNo(m); })
+        << std::function<QDialog*(TFmMain&)>([](TFmMain& m) { return new TFmTicketByNumber(m); })
         << QStringList{QStringLiteral("EdNo")};
     QTest::newRow("refund endorsement") << std::function<QDialog*(TFmMain&)>([](TFmMain& m) {
         return new TFmRefundEMD(&m);
@@ -487,7 +487,7 @@ void TestKeyboard::noTabInAnyField() {
     dialog->show();
     // The confirmation's screen is not fetched here.
     if (auto* confirmation = qobject_cast<TFmExchangeConfirm*>(dialog.get()))
-        confirmation->Timer1->stop();
+        confirmation->FirstLoadTimer->stop();
     QVERIFY(Activate(dialog.get()));
     const QStringList before = w.LoggedEntries();
 
@@ -692,7 +692,7 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
     } else if (window == QLatin1String("FmRevalidateTkNo")) {
         own = std::make_unique<TFmRevalidateTkNo>(main);
     } else if (window == QLatin1String("FmExchangeTkNo")) {
-        own = std::make_unique<TFmExchangeTkNo>(main);
+        own = std::make_unique<TFmTicketByNumber>(main);
     } else if (window == QLatin1String("FmExchange")) {
         own = std::make_unique<TFmExchange>(main);
     } else if (window == QLatin1String("FmExchageConfirm")) {

@@ -22,7 +22,7 @@ const QString kChen = QStringLiteral("9999902702899");
 std::unique_ptr<TicketNoDialog> MakeDialog(const QString& kind, TFmMain& main) {
     if (kind == QLatin1String("revalidate"))
         return std::make_unique<TFmRevalidateTkNo>(main);
-    return std::make_unique<TFmExchangeTkNo>(main);
+    return std::make_unique<TFmTicketByNumber>(main);
 }
 
 // Types into the number field as the agent would, then clicks OK.
@@ -269,7 +269,7 @@ void TstLookup::hostAnswerNotATicket() {
     w.main->AddTicket({QStringLiteral("LEE/AMR 160 1234 567891"), QStringLiteral("1601234567891"),
                        QStringLiteral("LEE/AMR")});
     w.main->cbTickets->setCurrentIndex(0);
-    TFmExchangeTkNo dialog(*w.main);
+    TFmTicketByNumber dialog(*w.main);
     dialog.show();
     TypeAndOk(dialog, other);
 

@@ -607,7 +607,7 @@ void TestMainWindow::startUpLoadWaitsForRunningEntry() {
     QCOMPARE(main.Conversation().HostEntry(QStringLiteral("*TE/2972401733001"), true),
              QStringLiteral("TKT:\r\n"));
     QVERIFY(timerRan);
-    QVERIFY(main.Timer1->isActive());
+    QVERIFY(main.FirstLoadTimer->isActive());
     QVERIFY(!desk.LogLines().contains(QStringLiteral(">Request")));
 }
 

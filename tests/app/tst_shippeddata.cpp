@@ -273,7 +273,7 @@ struct ShippedWindows {
         dialogs.push_back(std::make_unique<TFmVoidNoPNR>(*main));
         dialogs.push_back(std::make_unique<TFmReValidate>(*main));
         dialogs.push_back(std::make_unique<TFmRevalidateTkNo>(*main));
-        dialogs.push_back(std::make_unique<TFmExchangeTkNo>(*main));
+        dialogs.push_back(std::make_unique<TFmTicketByNumber>(*main));
         dialogs.push_back(std::make_unique<TFmExchange>(*main));
         dialogs.push_back(std::make_unique<TFmExchangeConfirm>(*main));
         dialogs.push_back(std::make_unique<TFmExchangeResultView>(*main));
@@ -531,7 +531,7 @@ void TestShippedData::sectionsAddressRealControls() {
     TFmMain& main = *shipped.main;
     // The look-up's title and prompt are messages of the file.
     const QString messages = QStringLiteral("Const");
-    TFmExchangeTkNo lookUp(main, nullptr, TFmExchangeTkNo::Use::LookUp);
+    TFmTicketByNumber lookUp(main, nullptr, TFmTicketByNumber::Use::LookUp);
     QCOMPARE(lookUp.windowTitle(), file.Read(messages, QStringLiteral("GetTicketCaption")));
     QCOMPARE(lookUp.lbInput->text(), file.Read(messages, QStringLiteral("GetTicketInput")));
     QCOMPARE(main.MnCountry->title(),

@@ -61,7 +61,7 @@ void TstTicketsTraining::demoBooking() {
     TrainingWindow w(QStringLiteral("demo.json"));
     w.main->show();
     // Shown, the window starts its one-second timer; its tick is run here at once.
-    QVERIFY(w.main->Timer1->isActive());
+    QVERIFY(w.main->FirstLoadTimer->isActive());
     w.main->DeferredFirstLoad();
 
     QCOMPARE(w.prompts.shown.size(), 0);
@@ -126,7 +126,7 @@ void TstTicketsTraining::singleTicketBooking() {
     TrainingWindow w(QStringLiteral("single.json"));
     w.main->show();
     // Shown, the window starts its one-second timer; its tick is run here at once.
-    QVERIFY(w.main->Timer1->isActive());
+    QVERIFY(w.main->FirstLoadTimer->isActive());
     w.main->DeferredFirstLoad();
 
     QCOMPARE(w.prompts.shown.size(), 0);
@@ -148,7 +148,7 @@ void TstTicketsTraining::noBookingOpen() {
     TrainingWindow w(QStringLiteral("nopnr.json"));
     w.main->show();
     // Shown, the window starts its one-second timer; its tick is run here at once.
-    QVERIFY(w.main->Timer1->isActive());
+    QVERIFY(w.main->FirstLoadTimer->isActive());
     w.main->DeferredFirstLoad();
 
     const QString noPnr = w.main->MessageText(QStringLiteral("NoPno"));

@@ -18,6 +18,8 @@ class TestScreenText : public QObject {
   private slots:
     void cleanScreenText_data();
     void cleanScreenText();
+    void answerTexts_data();
+    void answerTexts();
     void padScreenLines_data();
     void padScreenLines();
     void breakTags_data();
@@ -72,6 +74,31 @@ void TestScreenText::cleanScreenText() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(CleanScreenText(text), expected);
+}
+
+// An error box shows the host's answer as it came, less its message tags; a question about it
+// also shows tab stops as ";" and drops the blanks around it. Neither turns "--" or "//".
+void TestScreenText::answerTexts_data() {
+    QTest::addColumn<QString>("response");
+    QTest::addColumn<QString>("inErrorBox");
+    QTest::addColumn<QString>("inQuestion");
+
+    QTest::newRow("one line") << QStringLiteral("<SOM/>CHECK FOP<CARRIAGE_RETURN/>\r\n")
+                              << QStringLiteral("CHECK FOP\r\n") << QStringLiteral("CHECK FOP");
+    QTest::newRow("tab stops, dashes and slashes")
+        << QStringLiteral("<SOM/>FOP<TABSTOP/>CASH--A//B<CARRIAGE_RETURN/><EOM/>  ")
+        << QStringLiteral("FOP<TABSTOP/>CASH--A//B<EOM/>  ")
+        << QStringLiteral("FOP;CASH--A//B<EOM/>");
+    QTest::newRow("tags only") << QStringLiteral("<SOM/><CARRIAGE_RETURN/>") << QString()
+                               << QString();
+}
+
+void TestScreenText::answerTexts() {
+    QFETCH(QString, response);
+    QFETCH(QString, inErrorBox);
+    QFETCH(QString, inQuestion);
+    QCOMPARE(WithoutMessageTags(response), inErrorBox);
+    QCOMPARE(AnswerText(response), inQuestion);
 }
 
 void TestScreenText::padScreenLines_data() {

@@ -180,7 +180,7 @@ std::function<void(QDialog&)> FileTheFirstFare() {
 
 // The confirmation fetched and previewed at once instead of on its timer.
 void LoadNow(TFmExchangeConfirm& c) {
-    c.Timer1->stop();
+    c.FirstLoadTimer->stop();
     c.LoadExchangeScreen();
 }
 
@@ -1432,7 +1432,7 @@ void TestExchangeTraining::keyboardOnly() {
 
     TrainingWindow w(scenario, QStringLiteral("TW"));
     w.main->show();
-    w.main->Timer1->stop(); // the booking is loaded already
+    w.main->FirstLoadTimer->stop(); // the booking is loaded already
     QVERIFY(activate(w.main.get()));
     QCOMPARE(focusName(), QStringLiteral("cbTickets"));
 

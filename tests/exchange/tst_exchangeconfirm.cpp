@@ -408,7 +408,7 @@ void GiveTaxes(TFmExchangeConfirm& c) {
 // The dialog on screen with its exchange screen loaded (the timer not waited for).
 void Open(TFmExchangeConfirm& c) {
     c.show();
-    c.Timer1->stop();
+    c.FirstLoadTimer->stop();
     c.LoadExchangeScreen();
 }
 
@@ -884,7 +884,7 @@ void TestExchangeConfirm::enterPressesOk() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     };
     c.show();
-    c.Timer1->stop(); // the loading is started below rather than by the timer
+    c.FirstLoadTimer->stop(); // the loading is started below rather than by the timer
     c.activateWindow();
     QApplication::setActiveWindow(&c);
     QTRY_COMPARE(QApplication::activeWindow(), &c);
@@ -976,8 +976,8 @@ void TestExchangeConfirm::formShowSwitches() {
     ConfirmWindow w({}, country);
     TFmExchangeConfirm c(*w.main);
     c.FormShow();
-    QVERIFY(c.Timer1->isActive());
-    c.Timer1->stop();
+    QVERIFY(c.FirstLoadTimer->isActive());
+    c.FirstLoadTimer->stop();
 
     QCOMPARE(c.Chk_FOP->isChecked(), multi);
     QCOMPARE(c.PnF2->isVisibleTo(&c), multi);
@@ -2120,7 +2120,7 @@ void TestExchangeConfirm::resultView() {
     TFmExchangeResultView v(*w.main);
     v.AddCollectEntered = addCollect;
     v.show();
-    v.Timer1->stop();
+    v.FirstLoadTimer->stop();
     v.ReadExchangeScreen();
 
     QCOMPARE(w.Replay().Mismatch(), QString());
@@ -2184,7 +2184,7 @@ void TestExchangeConfirm::resultViewKeys() {
                     Step(QStringLiteral("*HTE"), ListAfterExchange()));
     TFmExchangeResultView v(*w.main);
     v.show();
-    v.Timer1->stop();
+    v.FirstLoadTimer->stop();
     v.ReadExchangeScreen();
     v.activateWindow();
     QApplication::setActiveWindow(&v);
@@ -2219,7 +2219,7 @@ void TestExchangeConfirm::resultViewWithoutExchangeScreen() {
     v.edTax[0]->setText(QStringLiteral("300"));
     v.edTaxCode[0]->setText(QStringLiteral("TW"));
     v.show();
-    v.Timer1->stop();
+    v.FirstLoadTimer->stop();
     v.ReadExchangeScreen();
 
     QCOMPARE(w.Replay().Mismatch(), QString());
@@ -2290,7 +2290,7 @@ void TestExchangeConfirm::chainHandsOverTheTaxes() {
     QColor colour;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& c = static_cast<TFmExchangeConfirm&>(d);
-        c.Timer1->stop();
+        c.FirstLoadTimer->stop();
         shownAmounts = TaxTexts(c.edTax);
         shownCodes = TaxTexts(c.edTaxCode);
         readOnly = c.edTTL->isReadOnly();
@@ -2360,7 +2360,7 @@ void TestExchangeConfirm::chainEnds() {
     QStringList confirmationSlots;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& c = static_cast<TFmExchangeConfirm&>(d);
-        c.Timer1->stop();
+        c.FirstLoadTimer->stop();
         c.LoadExchangeScreen();
         c.edTax[0]->setText(QStringLiteral("320"));
         c.edFOP1->setText(QStringLiteral("CASH"));
@@ -2375,7 +2375,7 @@ void TestExchangeConfirm::chainEnds() {
         auto& v = static_cast<TFmExchangeResultView&>(d);
         viewSlots = TaxTexts(v.edTax) + TaxTexts(v.edTaxCode);
         viewFlag = v.AddCollectEntered;
-        v.Timer1->stop();
+        v.FirstLoadTimer->stop();
         v.ReadExchangeScreen();
         viewFop = v.edFOP[0]->text();
         v.BtnOK->click();

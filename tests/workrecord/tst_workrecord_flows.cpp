@@ -200,7 +200,7 @@ void TestWorkRecordFlows::exchangeRowAfterEachStep() {
     };
     w.prompts.dialogs << [&](QDialog& d) {
         auto& c = static_cast<TFmExchangeConfirm&>(d);
-        c.Timer1->stop();
+        c.FirstLoadTimer->stop();
         c.LoadExchangeScreen();
         beforeOk = Rows(*w.main);
         if (!c.Chk_FOP->isChecked())

@@ -84,11 +84,11 @@ TFmExchangeConfirm::TFmExchangeConfirm(Desk& desk, QWidget* parent)
     setObjectName(QStringLiteral("FmExchageConfirm"));
     setWindowTitle(QStringLiteral("Confirm Exchage"));
     setFont(ScreenFont(12));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFmExchangeConfirm::DeferredFirstLoad);
+    FirstLoadTimer = new QTimer(this);
+    FirstLoadTimer->setObjectName(QStringLiteral("Timer1"));
+    FirstLoadTimer->setInterval(500);
+    FirstLoadTimer->setSingleShot(true);
+    connect(FirstLoadTimer, &QTimer::timeout, this, &TFmExchangeConfirm::DeferredFirstLoad);
     BuildForm();
     FormCreate();
 }
@@ -276,11 +276,11 @@ void TFmExchangeConfirm::FormShow() {
             }
         }
     }
-    Timer1->start();
+    FirstLoadTimer->start();
 }
 
 void TFmExchangeConfirm::DeferredFirstLoad() {
-    Timer1->stop();
+    FirstLoadTimer->stop();
     LoadExchangeScreen();
 }
 

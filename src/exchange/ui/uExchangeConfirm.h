@@ -39,7 +39,7 @@ class TFmExchangeConfirm : public QDialog, public ExchangeScreenPanel, private C
     // Settings-driven preparation (country switches, prefill from the filed fare's modifiers);
     // then the screen is fetched half a second later.
     void FormShow();
-    // The first load, half a second after the dialog is shown (Timer1).
+    // The first load, half a second after the dialog is shown (FirstLoadTimer).
     void DeferredFirstLoad();
     // Fetches and reads the exchange screen twice, with the preview and "IR" between.
     void LoadExchangeScreen();
@@ -54,7 +54,7 @@ class TFmExchangeConfirm : public QDialog, public ExchangeScreenPanel, private C
     // Set at every submission of the exchange screen: true once the host's additional
     // collection was answered with the forms of payment.
     bool AddCollectEntered = false;
-    QTimer* Timer1;
+    QTimer* FirstLoadTimer;
 
     // True while the screen loads or a submission runs: OK, Cancel and closing wait for it.
     bool Busy() const { return busy_ > 0; }

@@ -26,11 +26,11 @@ TFmExchangeResultView::TFmExchangeResultView(Desk& desk, QWidget* parent)
     setWindowTitle(QStringLiteral("Confirm Exchage View"));
     setFont(ScreenFont(12));
     setFixedSize(800, 430);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFmExchangeResultView::DeferredFirstLoad);
+    FirstLoadTimer = new QTimer(this);
+    FirstLoadTimer->setObjectName(QStringLiteral("Timer1"));
+    FirstLoadTimer->setInterval(500);
+    FirstLoadTimer->setSingleShot(true);
+    connect(FirstLoadTimer, &QTimer::timeout, this, &TFmExchangeResultView::DeferredFirstLoad);
 
     BuildScreenPanel(this);
 
@@ -72,12 +72,12 @@ void TFmExchangeResultView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        Timer1->start();
+        FirstLoadTimer->start();
     }
 }
 
 void TFmExchangeResultView::DeferredFirstLoad() {
-    Timer1->stop();
+    FirstLoadTimer->stop();
     ReadExchangeScreen();
 }
 

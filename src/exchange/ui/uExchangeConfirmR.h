@@ -51,7 +51,7 @@ class TFmExchangeResultView : public QDialog, public ExchangeScreenPanel {
 
     // Set by the main window: the confirmation answered an additional collection.
     bool AddCollectEntered = false;
-    QTimer* Timer1;
+    QTimer* FirstLoadTimer;
 
     // The exchange screen's fields are the panel's.
     std::array<QLineEdit*, 3> edFOP;
