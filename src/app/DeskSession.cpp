@@ -54,7 +54,7 @@ QString DeskSession::MessageText(const QString& key) const {
 
 QString DeskSession::LoadCountryProfile() {
     const IniFile settings(SettingsPath());
-    const QString code = ReadSetting(settings, Setting::Country);
+    QString code = ReadSetting(settings, Setting::Country);
     profile_ = ReadCountryProfile(settings, code);
     return code;
 }
