@@ -5,11 +5,11 @@
 #include "core/IniFile.h"
 #include "core/LogJournal.h"
 #include "core/Settings.h"
+#include "core/WholeFile.h"
 #include "host/ReplayHost.h"
 #include "host/training/TrainingHost.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 DeskSession::DeskSession(HostUi& ui, const AppContext& context)
     : programFolder_(context.programFolder), programName_(context.programName),
@@ -32,16 +32,7 @@ QString DeskSession::SettingsPath() const {
 }
 
 QString DeskSession::LanguagePath() const {
-    const QString name = language_ + QStringLiteral(".ini");
-    if (QFileInfo::exists(programFolder_ + name))
-        return programFolder_ + name;
-    // Settings files come from desks where file names ignore case: the language "en" is EN.ini.
-    const QStringList files = QDir(programFolder_).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return programFolder_ + file;
-    }
-    return programFolder_ + name;
+    return PathInAnyCase(programFolder_, language_ + QStringLiteral(".ini"));
 }
 
 QString DeskSession::LogFilePath() const {

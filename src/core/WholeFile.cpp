@@ -1,8 +1,10 @@
 #include "core/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -41,4 +43,15 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& what
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
     return bytes;
+}
+
+QString PathInAnyCase(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + name))
+        return folder + name;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const QString& file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + file;
+    }
+    return folder + name;
 }

@@ -18,3 +18,8 @@ inline constexpr qint64 kWholeFileLimit = 16 * 1024 * 1024;
 // why, e.g. "Cannot read the training scenario /x/demo.json: No such file or directory".
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& what,
                                         QString* error = nullptr, qint64 limit = kWholeFileLimit);
+
+// The file of that name in the folder (which ends with "/"), in any letter case when no file has
+// the name exactly: settings files come from desks where file names ignore case, so the language
+// "en" is EN.ini. The name as given when no file matches.
+QString PathInAnyCase(const QString& folder, const QString& name);

@@ -1,5 +1,7 @@
 #include "update/SettingsDownload.h"
 
+#include "core/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,19 +18,6 @@ constexpr qint64 kMaxSignatureBytes = qint64{8} * 1024;
 bool IsFileCode(const QString& code) {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_]+$"));
     return valid.match(code).hasMatch();
-}
-
-// The local copy of a file: an existing file of that name in any letter case (the language "en"
-// is EN.ini, as on the desks' file systems), else the name as given.
-QString LocalPath(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + name))
-        return folder + name;
-    const QStringList files = QDir(folder).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + file;
-    }
-    return folder + name;
 }
 
 } // namespace
@@ -79,7 +68,7 @@ SettingsDownloadResult DownloadSettingsFiles(const SettingsDownloadRequest& requ
             result.error = head.error;
             return result;
         }
-        const QString local = LocalPath(request.programFolder, name);
+        const QString local = PathInAnyCase(request.programFolder, name);
         const QFileInfo info(local);
         // A server without dates counts as the earliest date: it never replaces a local copy.
         const bool fetch = !info.exists() ||
