@@ -84,7 +84,6 @@ class DeskSession {
 
     // --- what the flows share
     DeskSelection& Selection() { return selection_; }
-    ExchangeHandOver& HandOver() { return handOver_; }
 
     // --- host sequences
     // The current PNR's tickets; the selection's record locator and estimate flag follow it.
@@ -125,7 +124,6 @@ class DeskSession {
     bool debugSwitch_ = false;
     CountryProfile profile_;
     DeskSelection selection_;
-    ExchangeHandOver handOver_;
     HostConversation conversation_;
     QString hostKind_;
     WorkStore workStore_;

@@ -59,7 +59,6 @@ class TFmMain : public QMainWindow, public HostUi, public Desk {
     void ShowInTicketView(const QString& response) override;
     QString TicketView() const override;
     DeskSelection& Selection() override { return session_.Selection(); }
-    ExchangeHandOver& HandOver() override { return session_.HandOver(); }
     WorkRecorder& Work() override { return session_.Work(); }
 
     // --- work record

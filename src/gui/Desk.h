@@ -22,22 +22,9 @@ struct DeskSelection {
     QString SelectedPassenger; // passenger name of that ticket
 };
 
-// What the exchange worksheet hands on to the confirmation and the result view.
-struct ExchangeHandOver {
-    bool FarePaidIsText = false; // the old fare paid is not a plain number (an IT or BT fare)
-    QString FarePaidText;
-    QString OriginalFop;
-    QString SelectedFareValue;
-    QString ExchangeModifiers; // name=value lines, each ended by CR LF
-    QString ExchangeFareNo;
-    QString TotalValue;
-    QString NewEquivFare;
-    QString NewEquivCurrency;
-};
-
 // The agent's desk as every dialog sees it: the host conversation, the log, the messages and
 // captions of the agent's language, the prompts, the country profile, the ticket list and the
-// ticket view, the selection and the exchange hand-over. The main window is the desk of the
+// ticket view, the selection. The main window is the desk of the
 // running program; a test can give a dialog a small desk of its own. Dialogs never reach the
 // main window's widgets.
 class Desk {
@@ -93,7 +80,6 @@ class Desk {
 
     // --- state shared by the flows
     virtual DeskSelection& Selection() = 0;
-    virtual ExchangeHandOver& HandOver() = 0;
 
     // --- the work record
     // Where each job's row is written as the job starts and at each step it commits in the

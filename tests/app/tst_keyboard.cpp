@@ -438,14 +438,16 @@ void TestKeyboard::noTabInAnyField_data() {
         return new TFmRefundEMD(&m);
     }) << QStringList{QStringLiteral("edEDM1"), QStringLiteral("edEDM2"), QStringLiteral("edEDM3")};
     QTest::newRow("worksheet") << std::function<QDialog*(TFmMain&)>([](TFmMain& m) {
-        return new TFmExchange(m);
+        static ExchangeHandOver handOver; // no exchange runs: what it hands on is never read
+        return new TFmExchange(m, handOver);
     }) << QStringList{QStringLiteral("edPFC"),        QStringLiteral("edZP"),
                       QStringLiteral("edNewFareCur"), QStringLiteral("edNewFare"),
                       QStringLiteral("edEqvFareCur"), QStringLiteral("edEqvFare"),
                       QStringLiteral("edFee"),        QStringLiteral("edROE"),
                       QStringLiteral("edFC")};
     QTest::newRow("confirmation") << std::function<QDialog*(TFmMain&)>([](TFmMain& m) {
-        return new TFmExchangeConfirm(m);
+        static ExchangeHandOver handOver;
+        return new TFmExchangeConfirm(m, handOver);
     }) << QStringList{QStringLiteral("edThru"),  QStringLiteral("edNoCpns"),
                       QStringLiteral("edTax1"),  QStringLiteral("edTaxCode1"),
                       QStringLiteral("edTax2"),  QStringLiteral("edTaxCode2"),
@@ -677,6 +679,7 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
     QCOMPARE(main.CurrentLanguage(), language);
 
     // Each window as the program makes it; those the language file captions, captioned.
+    ExchangeHandOver handOver; // the exchange dialogs', built alone
     std::unique_ptr<QWidget> own;
     QWidget* w = nullptr;
     if (window == QLatin1String("FmMain")) {
@@ -694,11 +697,11 @@ void TestKeyboard::mnemonicsUniquePerWindow() {
     } else if (window == QLatin1String("FmExchangeTkNo")) {
         own = std::make_unique<TFmTicketByNumber>(main);
     } else if (window == QLatin1String("FmExchange")) {
-        own = std::make_unique<TFmExchange>(main);
+        own = std::make_unique<TFmExchange>(main, handOver);
     } else if (window == QLatin1String("FmExchageConfirm")) {
-        own = std::make_unique<TFmExchangeConfirm>(main);
+        own = std::make_unique<TFmExchangeConfirm>(main, handOver);
     } else if (window == QLatin1String("FmExchageConfirmR")) {
-        own = std::make_unique<TFmExchangeResultView>(main);
+        own = std::make_unique<TFmExchangeResultView>(main, handOver);
     } else if (window == QLatin1String("FmRefundEMD")) {
         own = std::make_unique<TFmRefundEMD>(&main);
     } else if (window == QLatin1String("FmWorkReport")) {

@@ -253,6 +253,7 @@ struct ShippedWindows {
     ScriptedPrompts prompts;
     TestFolder folder;
     std::unique_ptr<TFmMain> main;
+    ExchangeHandOver handOver; // the exchange dialogs', built alone
     std::vector<std::unique_ptr<QWidget>> dialogs;
 
     explicit ShippedWindows(const QString& language, const QString& englishFile = {}) {
@@ -274,9 +275,9 @@ struct ShippedWindows {
         dialogs.push_back(std::make_unique<TFmReValidate>(*main));
         dialogs.push_back(std::make_unique<TFmRevalidateTkNo>(*main));
         dialogs.push_back(std::make_unique<TFmTicketByNumber>(*main));
-        dialogs.push_back(std::make_unique<TFmExchange>(*main));
-        dialogs.push_back(std::make_unique<TFmExchangeConfirm>(*main));
-        dialogs.push_back(std::make_unique<TFmExchangeResultView>(*main));
+        dialogs.push_back(std::make_unique<TFmExchange>(*main, handOver));
+        dialogs.push_back(std::make_unique<TFmExchangeConfirm>(*main, handOver));
+        dialogs.push_back(std::make_unique<TFmExchangeResultView>(*main, handOver));
         dialogs.push_back(std::make_unique<TFmRefundEMD>(main.get()));
         dialogs.push_back(std::make_unique<TFmWorkReport>(*main, main->WorkRecordStore()));
     }

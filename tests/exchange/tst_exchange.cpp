@@ -334,6 +334,9 @@ struct ExchangeWindow : AnsweringHostHolder, TestWindow {
 
     const ReplayHost& Replay() const { return host->replay; }
     QStringList Errors() const { return prompts.Texts(QStringLiteral("Error")); }
+
+    // The exchange's hand-over, for a dialog built alone (a chain keeps its own).
+    ExchangeHandOver handOver;
 };
 
 // ---- The agent's hands -----------------------------------------------------------------------
@@ -515,7 +518,7 @@ class TestExchange : public QObject {
 
 void TestExchange::openReadsTheTicketAndListsTheFares() {
     ExchangeWindow w(OpenSteps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     const qsizetype logBefore = w.main->FmLog()->Lines().size();
     sheet.show();
 
@@ -527,12 +530,12 @@ void TestExchange::openReadsTheTicketAndListsTheFares() {
     QCOMPARE(sheet.edPassenger->text(), kPassenger);
     QCOMPARE(sheet.edTickerNo->text(), kTicket);
     QCOMPARE(sheet.edFOP->text(), QStringLiteral("CASH"));
-    QCOMPARE(w.main->HandOver().OriginalFop, QStringLiteral("CASH"));
+    QCOMPARE(w.handOver.OriginalFop, QStringLiteral("CASH"));
     QCOMPARE(sheet.edOldFareCur->text(), QStringLiteral("HKD"));
     QCOMPARE(sheet.edFarePaid->text(), QStringLiteral("1000.00"));
     QCOMPARE(sheet.edOldEqvCur->text(), QString());
     QCOMPARE(sheet.edOldEqvFare->text(), QString());
-    QVERIFY(!w.main->HandOver().FarePaidIsText);
+    QVERIFY(!w.handOver.FarePaidIsText);
     QCOMPARE(Filled(sheet.gdOriTax),
              (QStringList{QStringLiteral("HK 120.00"), QStringLiteral("YQ 50.00"),
                           QStringLiteral("XY 10.00")}));
@@ -611,7 +614,7 @@ void TestExchange::noFareForThePassenger() {
     ExchangeWindow w(OpenSteps() + fareSteps, switches, kCorrectedPassenger);
     if (!menuChoice.isEmpty())
         w.prompts.menuChoices << menuChoice;
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
 
     QCOMPARE(w.Replay().Mismatch(), QString());
@@ -645,7 +648,7 @@ void TestExchange::noFareForThePassenger() {
     // The menu's passenger is the fare's second: the fare is read with that number, while the
     // worksheet still opens, so the rate read counts as the one at opening.
     QCOMPARE(sheet.cbFare->ItemValues(), QStringList{QStringLiteral("2")});
-    QCOMPARE(w.main->HandOver().SelectedFareValue, QStringLiteral("2"));
+    QCOMPARE(w.handOver.SelectedFareValue, QStringLiteral("2"));
     QCOMPARE(sheet.tbSegment->RecordCount(), 3);
     QCOMPARE(sheet.edNewFare->text(), QStringLiteral("900.00"));
     QCOMPARE(sheet.RoeAtOpen, QStringLiteral("7.80"));
@@ -657,7 +660,7 @@ void TestExchange::otherPassengerReadsTheFareOnce() {
     Switches switches;
     switches.chgName = true;
     ExchangeWindow w(OpenSteps() + Fare2Steps() + Fare1Steps(), switches, kCorrectedPassenger);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show(); // the menu opens at once and is left without a choice
     QVERIFY(sheet.BtnName->isVisible());
 
@@ -673,7 +676,7 @@ void TestExchange::otherPassengerReadsTheFareOnce() {
     QVERIFY(w.Replay().AtEnd());
     QCOMPARE(w.Replay().SentEntries(), kOpenEntries + kFare2Entries + kFare1Entries);
     QCOMPARE(sheet.cbFare->currentText(), QStringLiteral("1"));
-    QCOMPARE(w.main->HandOver().SelectedFareValue, QStringLiteral("1"));
+    QCOMPARE(w.handOver.SelectedFareValue, QStringLiteral("1"));
     QCOMPARE(sheet.edNewFare->text(), QStringLiteral("1200.00"));
     QCOMPARE(w.prompts.Texts(QStringLiteral("Menu")).size(), 3);
 }
@@ -684,7 +687,7 @@ void TestExchange::originalTaxesShownWhole() {
     for (QString& line : display)
         line.replace(QStringLiteral("  120.00HK"), QStringLiteral(" 1234.50HK"));
     ExchangeWindow w(OpenSteps(display));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
 
     QCOMPARE(w.Replay().Mismatch(), QString());
@@ -697,14 +700,14 @@ void TestExchange::originalTaxesShownWhole() {
 
 void TestExchange::chosenFareFillsTheWorksheet() {
     ExchangeWindow w(OpenSteps() + Fare1Steps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
 
     QCOMPARE(w.Replay().Mismatch(), QString());
     QCOMPARE(w.Replay().SentEntries(), kOpenEntries + kFare1Entries);
     QVERIFY(w.prompts.shown.isEmpty());
-    QCOMPARE(w.main->HandOver().SelectedFareValue, QStringLiteral("1"));
+    QCOMPARE(w.handOver.SelectedFareValue, QStringLiteral("1"));
 
     // The segments: flights selectable, the surface sector and the destination not.
     const QString none;
@@ -799,15 +802,15 @@ void TestExchange::modifiersOfTheChosenFare() {
     QFETCH(QString, modifiers);
 
     ExchangeWindow w(OpenSteps() + steps);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
-    w.main->HandOver().ExchangeModifiers = QStringLiteral("OLD=1\r\n");
+    w.handOver.ExchangeModifiers = QStringLiteral("OLD=1\r\n");
     Choose(sheet, index);
 
     QCOMPARE(w.Replay().Mismatch(), QString());
     QCOMPARE(w.Replay().SentEntries(), kOpenEntries + entries);
-    QCOMPARE(w.main->HandOver().SelectedFareValue, passengerNo);
-    QCOMPARE(w.main->HandOver().ExchangeModifiers, modifiers);
+    QCOMPARE(w.handOver.SelectedFareValue, passengerNo);
+    QCOMPARE(w.handOver.ExchangeModifiers, modifiers);
     QVERIFY(w.prompts.shown.isEmpty());
 }
 
@@ -842,7 +845,7 @@ void TestExchange::manualFareScreen() {
         Step(QStringLiteral("*FF2"), FareBlock2() + QStringList{kPrompt}) +
         Step(QStringLiteral("*MR2/1"), PaymentScreen());
     ExchangeWindow w(OpenSteps() + Fare1Steps() + beforeScreen + screenSteps);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     Choose(sheet, 1);
@@ -853,7 +856,7 @@ void TestExchange::manualFareScreen() {
     QCOMPARE(w.Replay().SentEntries(),
              kOpenEntries + kFare1Entries + beforeScreenEntries + screenEntries);
     // The modifiers are the second fare's either way.
-    QVERIFY(w.main->HandOver().ExchangeModifiers.startsWith(QLatin1String("FOP=*MR")));
+    QVERIFY(w.handOver.ExchangeModifiers.startsWith(QLatin1String("FOP=*MR")));
     if (refusal.isEmpty()) {
         QCOMPARE(w.Errors(), QStringList());
         QCOMPARE(Column(sheet, QStringLiteral("TD")),
@@ -1046,7 +1049,7 @@ void TestExchange::filingSendsTheChanges() {
     QFETCH(QString, equivCurrency);
 
     ExchangeWindow w(OpenSteps() + Fare1Steps() + FilingSteps(filing), switches);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     // The original taxes are corrected before the fare is chosen, the rest after.
     QList<Edit> original;
@@ -1065,7 +1068,7 @@ void TestExchange::filingSendsTheChanges() {
     QVERIFY(w.prompts.shown.isEmpty());
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
     QVERIFY(!sheet.isVisible());
-    const ExchangeHandOver& handOver = w.main->HandOver();
+    const ExchangeHandOver& handOver = w.handOver;
     QCOMPARE(handOver.ExchangeFareNo, QStringLiteral("1"));
     QCOMPARE(handOver.OriginalFop, QStringLiteral("CASH"));
     QCOMPARE(handOver.TotalValue, totalValue);
@@ -1132,7 +1135,7 @@ void TestExchange::refusalStopsTheFiling() {
     // and types the changes again. Without "IR" the screen is still open.
     const QStringList reopen = ignored ? Fare1Steps() : QStringList();
     ExchangeWindow w(OpenSteps() + Fare1Steps() + first + reopen + FilingSteps(again));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     Apply(sheet, edits);
@@ -1147,7 +1150,7 @@ void TestExchange::refusalStopsTheFiling() {
     QCOMPARE(w.Errors(), QStringList{box});
     QVERIFY(sheet.isVisible());
     QVERIFY(sheet.result() != QDialog::Accepted);
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QString());
+    QCOMPARE(w.handOver.ExchangeFareNo, QString());
 
     // The next click runs the whole filing again, from its first entry.
     if (ignored) {
@@ -1161,7 +1164,7 @@ void TestExchange::refusalStopsTheFiling() {
              stopped + (ignored ? kFare1Entries : QStringList()) + again + kReceivedAndEnded);
     QCOMPARE(w.Errors().size(), 1);
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QStringLiteral("1"));
+    QCOMPARE(w.handOver.ExchangeFareNo, QStringLiteral("1"));
 }
 
 void TestExchange::checksSendNothing_data() {
@@ -1203,7 +1206,7 @@ void TestExchange::checksSendNothing() {
     QFETCH(QString, focus);
 
     ExchangeWindow w(OpenSteps() + (chooseFare ? Fare1Steps() : QStringList()));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     if (chooseFare)
         Choose(sheet, 0);
@@ -1220,8 +1223,8 @@ void TestExchange::checksSendNothing() {
         QCOMPARE(sheet.focusWidget() ? sheet.focusWidget()->objectName() : QString(), focus);
     QVERIFY(sheet.isVisible());
     QVERIFY(sheet.result() != QDialog::Accepted);
-    QCOMPARE(w.main->HandOver().NewEquivCurrency, QString());
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QString());
+    QCOMPARE(w.handOver.NewEquivCurrency, QString());
+    QCOMPARE(w.handOver.ExchangeFareNo, QString());
 }
 
 // While the host answers an entry of the filing the program turns the event loop: the agent's
@@ -1251,10 +1254,10 @@ void TestExchange::secondActionWhileFilingDoesNothing() {
     const QStringList filing{kRoe,       ClearedTaxes(), kNewTaxes,
                              kFiledCalc, kTotals,        QStringLiteral("FBF")};
     ExchangeWindow w(OpenSteps() + Fare1Steps() + FilingSteps(filing));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
-    const QString modifiers = w.main->HandOver().ExchangeModifiers;
+    const QString modifiers = w.handOver.ExchangeModifiers;
     sheet.cbAgree->setChecked(true);
 
     bool acted = false;
@@ -1284,7 +1287,7 @@ void TestExchange::secondActionWhileFilingDoesNothing() {
     for (const QString& line : w.main->FmLog()->Lines().mid(logBefore))
         QVERIFY2(!line.contains(QLatin1String("refused")), qPrintable(line));
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
-    const ExchangeHandOver& handOver = w.main->HandOver();
+    const ExchangeHandOver& handOver = w.handOver;
     QCOMPARE(sheet.cbFare->currentText(), QStringLiteral("1"));
     QCOMPARE(handOver.ExchangeFareNo, QStringLiteral("1"));
     QCOMPARE(handOver.SelectedFareValue, QStringLiteral("1"));
@@ -1323,7 +1326,7 @@ void TestExchange::fareCalcTypedOnOneLine() {
                              kNewTaxes, QStringLiteral("FBUFC/") + calculation,
                              kTotals,   QStringLiteral("FBF")};
     ExchangeWindow w(OpenSteps() + Fare1Steps() + FilingSteps(filing));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     sheet.edFC->clear();
@@ -1381,7 +1384,7 @@ void TestExchange::fareCalcCountAndCheckAgree() {
                              kNewTaxes, QStringLiteral("FBUFC/") + LongCalculation(256),
                              kTotals,   QStringLiteral("FBF")};
     ExchangeWindow w(OpenSteps() + Fare1Steps() + (refused ? QStringList() : FilingSteps(filing)));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     sheet.edFC->setPlainText(memo);
@@ -1443,7 +1446,7 @@ void TestExchange::copyColumn() {
     QFETCH(QStringList, unticked);
 
     ExchangeWindow w(OpenSteps() + Fare1Steps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     const QStringList originals = Column(sheet, field + QStringLiteral("_O"));
@@ -1471,7 +1474,7 @@ void TestExchange::copyColumn() {
 
 void TestExchange::surfaceRowMakesTheGridReadOnly() {
     ExchangeWindow w(OpenSteps() + Fare1Steps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     QVERIFY(!sheet.gdSegment->ReadOnly());
@@ -1531,7 +1534,7 @@ void TestExchange::fareDifference() {
     QFETCH(QString, coll);
 
     ExchangeWindow w(OpenSteps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     const QList<QLineEdit*> edits{sheet.edOldFareCur, sheet.edFarePaid,   sheet.edOldEqvCur,
                                   sheet.edOldEqvFare, sheet.edNewFareCur, sheet.edNewFare,
@@ -1546,7 +1549,7 @@ void TestExchange::fareDifference() {
 
 void TestExchange::taxTotalsFollowTheGrids() {
     ExchangeWindow w(OpenSteps() + Fare1Steps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     // 1000.00 to 1200.00 collects 200.00; new taxes 10.00 and 5.5.
@@ -1595,11 +1598,11 @@ void TestExchange::itFareTypedByTheAgent() {
     Switches switches;
     switches.it = itCountry;
     ExchangeWindow w(OpenSteps(TicketDisplay(true)) + Fare1Steps(), switches);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
 
-    QVERIFY(w.main->HandOver().FarePaidIsText);
-    QCOMPARE(w.main->HandOver().FarePaidText, QStringLiteral("IT"));
+    QVERIFY(w.handOver.FarePaidIsText);
+    QCOMPARE(w.handOver.FarePaidText, QStringLiteral("IT"));
     QCOMPARE(sheet.edFarePaid->text(), QStringLiteral("IT"));
     QCOMPARE(sheet.edOldFareCur->text(), QStringLiteral("HKD")); // from the total row
     for (QLineEdit* paid :
@@ -1627,7 +1630,7 @@ void TestExchange::itFareTypedByTheAgent() {
 void TestExchange::openWithoutTicketsReadsNothing() {
     ExchangeWindow w({});
     w.main->cbTickets->clear();
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     QCOMPARE(w.Replay().SentEntries(), QStringList());
     QCOMPARE(sheet.edPassenger->text(), QString());
@@ -1655,7 +1658,7 @@ void TestExchange::nextFareStartsFromItsOwnScreens() {
     // of its own (fare 1's is not filed into it).
     const QStringList filing{ClearedTaxes(), kTotals, QStringLiteral("FBF")};
     ExchangeWindow w(OpenSteps() + Fare1Steps() + fare2 + FilingSteps(filing));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     QCOMPARE(sheet.edFC->toPlainText(), kFareCalcText);
@@ -1688,7 +1691,7 @@ void TestExchange::longTicketDesignatorKeptWhole() {
                              kTotals,
                              QStringLiteral("FBF")};
     ExchangeWindow w(OpenSteps() + steps + FilingSteps(filing));
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     QCOMPARE(
@@ -1740,7 +1743,7 @@ void TestExchange::unreadableScreenFilesNothing() {
         Step(QStringLiteral("*FB1P1"), ManualFare1()) + Step(QStringLiteral("*FBTAX"), taxPage) +
         (taxPageSpoiled ? Step(QStringLiteral("IR"), PnrDisplay()) : QStringList());
     ExchangeWindow w(OpenSteps(display) + fare);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     sheet.cbAgree->setChecked(true);
@@ -1762,7 +1765,7 @@ void TestExchange::unreadableScreenFilesNothing() {
         QVERIFY2(w.Errors().first().contains(shown), qPrintable(shown));
     }
     QVERIFY(sheet.result() != QDialog::Accepted);
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QString());
+    QCOMPARE(w.handOver.ExchangeFareNo, QString());
     // A fare whose tax page was not read shows no new fare and no difference worked out from it.
     if (taxPageSpoiled) {
         for (const QLineEdit* shown :
@@ -1828,7 +1831,7 @@ void TestExchange::figuresThatCannotBeFiled() {
     QFETCH(QString, focus);
 
     ExchangeWindow w(OpenSteps(display) + Fare1Steps());
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     Apply(sheet, edits);
@@ -1840,7 +1843,7 @@ void TestExchange::figuresThatCannotBeFiled() {
     QCOMPARE(w.Errors(), QStringList{kError + QStringLiteral(": ") + box});
     QCOMPARE(sheet.focusWidget() ? sheet.focusWidget()->objectName() : QString(), focus);
     QVERIFY(sheet.isVisible());
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QString());
+    QCOMPARE(w.handOver.ExchangeFareNo, QString());
 }
 
 // The host filed the fare but did not end the transaction: the agent is told, and the exchange
@@ -1856,7 +1859,7 @@ void TestExchange::transactionNotEndedStopsTheExchange() {
     for (int i = 0; i < 3; ++i)
         steps += Step(QStringLiteral("ER"), busy);
     ExchangeWindow w(OpenSteps() + Fare1Steps() + steps);
-    TFmExchange sheet(*w.main);
+    TFmExchange sheet(*w.main, w.handOver);
     sheet.show();
     Choose(sheet, 0);
     sheet.cbAgree->setChecked(true);
@@ -1871,7 +1874,7 @@ void TestExchange::transactionNotEndedStopsTheExchange() {
     QVERIFY(w.Errors().first().contains(QLatin1String("did not end the transaction")));
     QVERIFY(w.Errors().first().contains(QLatin1String("SIMULTANEOUS CHANGES TO PNR")));
     QCOMPARE(sheet.result(), int(QDialog::Rejected));
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QString());
+    QCOMPARE(w.handOver.ExchangeFareNo, QString());
 }
 
 // ---- the chain -------------------------------------------------------------------------------

@@ -555,6 +555,7 @@ void TestExchangeTraining::exchangesAndFiles() {
     Figures shown;
     bool filingOffered = false;
     bool closedByFiling = false;
+    ExchangeHandOver handedOver;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& sheet = static_cast<TFmExchange&>(d);
         for (int i = 0; i < sheet.cbFare->count(); ++i)
@@ -570,6 +571,7 @@ void TestExchangeTraining::exchangesAndFiles() {
         sheet.cbAgree->click();
         sheet.BtnOk1->click();
         closedByFiling = !sheet.isVisible();
+        handedOver = sheet.HandOver();
     };
     // The confirmation follows the filing; here it is cancelled before it fetches anything.
     w.prompts.dialogs << [](QDialog& d) { d.reject(); };
@@ -602,7 +604,7 @@ void TestExchangeTraining::exchangesAndFiles() {
     QCOMPARE(afterTaxScreen.mid(x.filing.size()),
              (QStringList{QStringLiteral("R.P"), QStringLiteral("ER")}));
     QVERIFY(w.main->cbTickets->count() > 0);
-    const ExchangeHandOver& handOver = w.main->HandOver();
+    const ExchangeHandOver& handOver = handedOver;
     QCOMPARE(handOver.ExchangeFareNo, listed.value(std::max(x.pick, 0)));
     QCOMPARE(handOver.OriginalFop, QStringLiteral("CASH"));
     QCOMPARE(handOver.TotalValue, x.totalValue);
@@ -704,6 +706,7 @@ void TestExchangeTraining::secondFareWhileTheFirstIsOpen() {
     QVERIFY(w.Pick(QStringLiteral("1602401470611")));
     const qsizetype before = w.LoggedEntries().size();
     QStringList colls;
+    QString filedFareNo;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& sheet = static_cast<TFmExchange&>(d);
         for (int i : {0, 1}) {
@@ -713,6 +716,7 @@ void TestExchangeTraining::secondFareWhileTheFirstIsOpen() {
         }
         sheet.cbAgree->click();
         sheet.BtnOk1->click();
+        filedFareNo = sheet.HandOver().ExchangeFareNo;
     };
     w.main->BtnExchangeClick();
 
@@ -724,7 +728,7 @@ void TestExchangeTraining::secondFareWhileTheFirstIsOpen() {
                      QStringLiteral("*FF1"), QStringLiteral("*FB1P2"), QStringLiteral("*FBTAX"),
                      QStringLiteral("*FF2"), QStringLiteral("*FB2P1"), QStringLiteral("IR"),
                      QStringLiteral("*FB2P1"), QStringLiteral("*FBTAX")}));
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, QStringLiteral("2"));
+    QCOMPARE(filedFareNo, QStringLiteral("2"));
     QCOMPARE(PassengerFares(w.main->Conversation().HostEntry(QStringLiteral("*FF"), true)),
              (QStringList{QStringLiteral("TWD 9300 TAX 2580 TTL 11880"),
                           QStringLiteral("TWD 9300 TAX 2580 TTL 11880"),
@@ -911,8 +915,10 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
     bool closedByOk = false;
     QString shownEquivalent;
     QString shownTotalValue;
+    QString originalFop;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& c = static_cast<TFmExchangeConfirm&>(d);
+        originalFop = c.HandOver().OriginalFop;
         LoadNow(c);
         previewedTicket = c.edTicketNo1->text();
         shownEquivalent = c.edEquivFareCode->text() + c.edEquivFare->text();
@@ -1038,8 +1044,7 @@ void TestExchangeTraining::exchangesToTheNewTicket() {
                                 .arg(x.money[1], x.money[2], x.newTicket);
     QCOMPARE(viewOutcome, outcome);
     // The result view shows card numbers masked.
-    QStringList shownFops =
-        x.payments.isEmpty() ? QStringList{w.main->HandOver().OriginalFop} : x.payments;
+    QStringList shownFops = x.payments.isEmpty() ? QStringList{originalFop} : x.payments;
     for (QString& fop : shownFops)
         fop = MaskCardNumbers(fop);
     QCOMPARE(viewFops, shownFops);
@@ -1194,6 +1199,7 @@ void TestExchangeTraining::fareWithoutCalculation() {
     const qsizetype loaded = w.LoggedEntries().size();
     QStringList shownColls;
     QString shownCalculation;
+    QString filedFareNo;
     w.prompts.dialogs << [&](QDialog& d) {
         auto& sheet = static_cast<TFmExchange&>(d);
         for (int i : picks) {
@@ -1204,6 +1210,7 @@ void TestExchangeTraining::fareWithoutCalculation() {
         shownCalculation = sheet.edFC->toPlainText();
         sheet.cbAgree->click();
         sheet.BtnOk1->click();
+        filedFareNo = sheet.HandOver().ExchangeFareNo;
     };
     w.prompts.dialogs << [](QDialog& d) { d.reject(); };
     w.main->BtnExchangeClick();
@@ -1227,7 +1234,7 @@ void TestExchangeTraining::fareWithoutCalculation() {
     expected += filing;
     expected << QStringLiteral("R.P") << QStringLiteral("ER");
     QCOMPARE(w.LoggedEntries().mid(loaded), expected);
-    QCOMPARE(w.main->HandOver().ExchangeFareNo, last);
+    QCOMPARE(filedFareNo, last);
 
     // The host holds the fare as filed: its manual-fare screen has the calculation filed, or
     // none.

@@ -374,7 +374,7 @@ struct ConfirmWindow : AnsweringHostHolder, TestWindow {
         selection.RecordLocator = QStringLiteral("Q7DKZ2");
         selection.SelectedTicketNo = kTicket;
         selection.SelectedPassenger = kPassenger;
-        HandOver(main->HandOver());
+        HandOver(handOver);
     }
 
     static void HandOver(ExchangeHandOver& h) {
@@ -389,6 +389,9 @@ struct ConfirmWindow : AnsweringHostHolder, TestWindow {
 
     const ReplayHost& Replay() const { return host->replay; }
     QStringList Errors() const { return prompts.Texts(QStringLiteral("Error")); }
+    // The exchange's hand-over as the worksheet leaves it, for a dialog built alone (a chain
+    // keeps its own).
+    ExchangeHandOver handOver;
     // The TMU option as the settings file holds it.
     QString SavedOption() const {
         const QRegularExpression key(QStringLiteral("(?:^|\\n)TMU_Option=([^\\r\\n]*)"));
@@ -639,10 +642,10 @@ void TestExchangeConfirm::loadShowsTheScreen() {
     sent.fop = sentFop;
     sent.equiv = sentEquiv;
     ConfirmWindow w(LoadSteps(host, Step(Submitted(sent), kEven)));
-    w.main->HandOver().OriginalFop = originalFop;
-    w.main->HandOver().NewEquivFare = equivFare;
-    w.main->HandOver().NewEquivCurrency = equivCurrency;
-    TFmExchangeConfirm c(*w.main);
+    w.handOver.OriginalFop = originalFop;
+    w.handOver.NewEquivFare = equivFare;
+    w.handOver.NewEquivCurrency = equivCurrency;
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
 
@@ -690,7 +693,7 @@ void TestExchangeConfirm::taxLabelGoesWithTheTaxes() {
         Fields sent = Sent();
         sent.newTaxes = host.newTaxes;
         ConfirmWindow w(LoadSteps(host, Step(Submitted(sent), kEven)));
-        TFmExchangeConfirm c(*w.main);
+        TFmExchangeConfirm c(*w.main, w.handOver);
         GiveTaxes(c);
         Open(c);
         QCOMPARE(w.Replay().Mismatch(), QString());
@@ -702,7 +705,7 @@ void TestExchangeConfirm::taxLabelGoesWithTheTaxes() {
 
 void TestExchangeConfirm::shownDialogLoadsOnce() {
     ConfirmWindow w(LoadSteps());
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     c.show();
     QCOMPARE(w.Replay().SentEntries(), QStringList());
@@ -737,7 +740,7 @@ void TestExchangeConfirm::previewShowsTheAmount() {
 
     ConfirmWindow w(Step(kFetch, Screen()) + previewSteps + Step(kIR, kIgnored) +
                     Step(kFetch, Screen()));
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     c.edFOP1->setText(QStringLiteral("CASH"));
     GiveTaxes(c);
     Open(c);
@@ -756,7 +759,7 @@ void TestExchangeConfirm::previewShowsTheAmount() {
 void TestExchangeConfirm::previewGetsTheScreenBack() {
     ConfirmWindow w(Step(kFetch, Screen()) + Step(Submitted(Sent()), Screen()) +
                     Step(kIR, kIgnored) + Step(kFetch, Screen()));
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
 
@@ -786,7 +789,7 @@ void TestExchangeConfirm::fetchRefused() {
     QFETCH(QStringList, entries);
 
     ConfirmWindow w(transcript);
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     c.setResult(-1);
     Open(c);
@@ -806,7 +809,7 @@ void TestExchangeConfirm::busyWhileLoadingAndSubmitting() {
     const QString okScreen = Submitted(Sent());
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     QStringList seen;
     w.host->whileAnswering = [&](const QString& entry) {
@@ -876,7 +879,7 @@ void TestExchangeConfirm::enterPressesOk() {
     const QStringList okSteps =
         Step(okScreen, kEven) + Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps();
     ConfirmWindow w(LoadSteps() + (submitted ? okSteps : QStringList()));
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     QStringList pressedAt;
     const auto pressEnter = [&](const QString& entry) {
@@ -974,7 +977,7 @@ void TestExchangeConfirm::formShowSwitches() {
     QFETCH(bool, cityEditable);
 
     ConfirmWindow w({}, country);
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     c.FormShow();
     QVERIFY(c.FirstLoadTimer->isActive());
     c.FirstLoadTimer->stop();
@@ -1008,12 +1011,12 @@ void TestExchangeConfirm::formShowSwitches() {
 // The filed fare's modifiers fill the fields of the same name; an IT fare paid fills edIT.
 void TestExchangeConfirm::formShowPrefill() {
     ConfirmWindow w(LoadSteps());
-    w.main->HandOver().FarePaidIsText = true;
-    w.main->HandOver().FarePaidText = QStringLiteral("IT");
-    w.main->HandOver().ExchangeModifiers = QStringLiteral(
+    w.handOver.FarePaidIsText = true;
+    w.handOver.FarePaidText = QStringLiteral("IT");
+    w.handOver.ExchangeModifiers = QStringLiteral(
         "FOP1=CASH\r\nEDM1=NONREF\r\nEDM2=VALID CI ONLY\r\ncom=5\r\nNR=0\r\n"
         "OFP=VI4111/1228\r\nEDM4=EXTRA\r\nFOP=CHECK\r\nTC=TOUR7\r\nNET=TWD15000\r\n");
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
 
@@ -1055,7 +1058,7 @@ void TestExchangeConfirm::tmuOptionAtCreate() {
     Country country;
     country.tmuOption = saved == QLatin1String("(no key)") ? QString() : saved;
     ConfirmWindow w({}, country);
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     QStringList on;
     for (const QRadioButton* rb : {c.rbDTD, c.rbDTDAD, c.rbNone}) {
         if (rb->isChecked())
@@ -1104,7 +1107,7 @@ void TestExchangeConfirm::typedKeys() {
     QFETCH(QString, shown);
 
     ConfirmWindow w({});
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     auto* e = c.findChild<QLineEdit*>(edit);
     QVERIFY(e);
     QTest::keyClicks(e, typed);
@@ -1158,11 +1161,11 @@ void TestExchangeConfirm::programTextsNeverCut() {
     ConfirmWindow w({});
     std::unique_ptr<QDialog> form;
     if (dialog == QLatin1String("FmExchange"))
-        form = std::make_unique<TFmExchange>(*w.main);
+        form = std::make_unique<TFmExchange>(*w.main, w.handOver);
     else if (dialog == QLatin1String("FmRefundEMD"))
         form = std::make_unique<TFmRefundEMD>(w.main.get());
     else
-        form = std::make_unique<TFmExchangeConfirm>(*w.main);
+        form = std::make_unique<TFmExchangeConfirm>(*w.main, w.handOver);
     auto* e = form->findChild<QLineEdit*>(edit);
     QVERIFY(e);
 
@@ -1238,10 +1241,10 @@ void TestExchangeConfirm::programTextsSentWhole() {
     const QString option = QStringLiteral("TMU1/DTD");
     ConfirmWindow w(LoadSteps(Fields{}, Step(screen, kEven)) + Step(screen, kEven) +
                     Step(option, kUpdated) + EndSteps());
-    w.main->HandOver().NewEquivFare = equivFare;
-    w.main->HandOver().TotalValue = totalValue;
-    w.main->HandOver().ExchangeModifiers = modifiers;
-    TFmExchangeConfirm c(*w.main);
+    w.handOver.NewEquivFare = equivFare;
+    w.handOver.TotalValue = totalValue;
+    w.handOver.ExchangeModifiers = modifiers;
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     QCOMPARE(Texts({c.edEquivFare, c.edTTL, c.edEDM1, c.edCom}), shown);
@@ -1303,7 +1306,7 @@ void TestExchangeConfirm::checksSendNothing() {
     country.fop = multi ? QStringLiteral("multi") : QStringLiteral("single");
     country.tc = country.ai = country.vc = true;
     ConfirmWindow w(LoadSteps(), country);
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.edFOP1->setText(fops[0]);
@@ -1365,7 +1368,7 @@ void TestExchangeConfirm::evenExchange() {
     for (const QString& entry : modifierEntries)
         modifierSteps += Step(entry, kUpdated);
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps + EndSteps());
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.findChild<QRadioButton*>(option)->setChecked(true);
@@ -1399,7 +1402,7 @@ void TestExchangeConfirm::additionalCollection() {
                         Step(kCommission, kUpdated) + Step(QStringLiteral("TMU1/DTD"), kUpdated) +
                         EndSteps(),
                     country);
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     QCOMPARE(c.edFopAmt->text(), kCollectLine);
@@ -1479,7 +1482,7 @@ void TestExchangeConfirm::paidTaxScreen() {
                     Step(kFetch, Screen()) + Step(screenWith(writtenAtOk), PaidTaxScreen()) +
                     Step(PaidTaxEntry(writtenAtOk, codes), kEven) +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     for (int i = 0; i < 20; ++i) {
         c.edTax[i]->setText(amounts[i]);
         c.edTaxCode[i]->setText(codes[i]);
@@ -1547,7 +1550,7 @@ void TestExchangeConfirm::refundDue() {
     for (const QString& a : answers)
         w.prompts.threeWayAnswers << (a == QLatin1String("Yes") ? Prompts::Answer::Yes
                                                                 : Prompts::Answer::No);
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -1619,7 +1622,7 @@ void TestExchangeConfirm::severalRefundQuestions() {
                                       : a == QLatin1String("No") ? Prompts::Answer::No
                                                                  : Prompts::Answer::Cancel);
     }
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1671,7 +1674,7 @@ void TestExchangeConfirm::emdRefund() {
         refund.edEDM2->setText(QStringLiteral("Valid one year"));
         (ok ? refund.BtnOk : refund.BtnCancel)->click();
     };
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -1757,7 +1760,7 @@ void TestExchangeConfirm::stoppedPassThenOkAgain() {
     const bool previewSawMoney = preview != Step(okScreen, kEven);
     if (previewSawMoney)
         w.prompts.answers << true;
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     const QString moneyLine = c.edFopAmt->text();
@@ -1823,7 +1826,7 @@ void TestExchangeConfirm::unknownAnswerIsAsked() {
                                     : Step(kIR, kIgnored);
     ConfirmWindow w(LoadSteps() + Step(okScreen, okAnswer) + rest);
     w.prompts.answers << goOn;
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -1884,7 +1887,7 @@ void TestExchangeConfirm::moneyMustAgreeWithPreview() {
     const QStringList load = LoadSteps(Fields{}, preview);
     ConfirmWindow w(load + Step(okScreen, okAnswer) + rest);
     w.prompts.answers << goOn;
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.edFOP1->setText(QStringLiteral("CASH"));
@@ -1926,7 +1929,7 @@ void TestExchangeConfirm::paymentChangeAlone() {
         modifierSteps += Step(entry, kUpdated);
     ConfirmWindow w(LoadSteps() + Step(okScreen, kEven) + modifierSteps +
                     Step(QStringLiteral("TMU1/DTD"), kUpdated) + EndSteps());
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     // The filed fare's own endorsement and commission, untouched.
@@ -1975,7 +1978,7 @@ void TestExchangeConfirm::malformedScreenIsNotSent() {
 
     ConfirmWindow w(Step(kFetch, screen) + Step(kIR, kIgnored) + Step(kFetch, screen) +
                     Step(kIR, kIgnored));
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.BtnOk->click();
@@ -2000,7 +2003,7 @@ void TestExchangeConfirm::transactionNotEnded() {
                     Step(QStringLiteral("ER"), simultaneous) +
                     Step(QStringLiteral("ER"), simultaneous) +
                     Step(QStringLiteral("ER"), simultaneous));
-    TFmExchangeConfirm c(*w.main);
+    TFmExchangeConfirm c(*w.main, w.handOver);
     GiveTaxes(c);
     Open(c);
     c.edCom->setText(QStringLiteral("3"));
@@ -2117,7 +2120,7 @@ void TestExchangeConfirm::resultView() {
     Fields issued = Sent();
     issued.equiv = equiv;
     ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(issued)) + tail);
-    TFmExchangeResultView v(*w.main);
+    TFmExchangeResultView v(*w.main, w.handOver);
     v.AddCollectEntered = addCollect;
     v.show();
     v.FirstLoadTimer->stop();
@@ -2182,7 +2185,7 @@ void TestExchangeConfirm::resultViewKeys() {
 
     ConfirmWindow w(Step(QStringLiteral("*EX1/1"), Screen(Sent())) + Step(kIR, kIgnored) +
                     Step(QStringLiteral("*HTE"), ListAfterExchange()));
-    TFmExchangeResultView v(*w.main);
+    TFmExchangeResultView v(*w.main, w.handOver);
     v.show();
     v.FirstLoadTimer->stop();
     v.ReadExchangeScreen();
@@ -2214,7 +2217,7 @@ void TestExchangeConfirm::resultViewKeys() {
 void TestExchangeConfirm::resultViewWithoutExchangeScreen() {
     const QStringList refusal = Msg(QStringLiteral("NO EXCHANGE DATA"));
     ConfirmWindow w(Step(QStringLiteral("*EX1/1"), refusal));
-    TFmExchangeResultView v(*w.main);
+    TFmExchangeResultView v(*w.main, w.handOver);
     v.AddCollectEntered = true;
     v.edTax[0]->setText(QStringLiteral("300"));
     v.edTaxCode[0]->setText(QStringLiteral("TW"));
@@ -2280,6 +2283,8 @@ void TestExchangeConfirm::chainHandsOverTheTaxes() {
     ConfirmWindow w({}, country);
     w.prompts.dialogs << [&](QDialog& d) {
         auto& sheet = static_cast<TFmExchange&>(d);
+        // Handed over as the filing of fare 1 leaves it.
+        ConfirmWindow::HandOver(sheet.HandOver());
         for (const QString& tax : original)
             sheet.gdOriTax->AddRow(tax.section(u'=', 0, 0), tax.section(u'=', 1));
         sheet.accept();
@@ -2351,7 +2356,7 @@ void TestExchangeConfirm::chainEnds() {
     w.prompts.dialogs << [](QDialog& d) { d.accept(); };
     w.prompts.dialogs << [&](QDialog& d) {
         auto& sheet = static_cast<TFmExchange&>(d);
-        ConfirmWindow::HandOver(w.main->HandOver());
+        ConfirmWindow::HandOver(sheet.HandOver());
         for (const auto& [code, amount] :
              {std::pair{"TW", "300"}, std::pair{"YQ", "650"}, std::pair{"XX", "0"}})
             sheet.gdOriTax->AddRow(QLatin1String(code), QLatin1String(amount));

@@ -95,19 +95,21 @@ PaidTaxes DistinctTaxes() {
 
 // The dialog and its screen panel.
 struct Dialog {
+    std::unique_ptr<ExchangeHandOver> handOver;
     std::unique_ptr<QDialog> window;
     ExchangeScreenPanel* panel = nullptr;
 };
 
 Dialog Make(Desk& desk, bool confirmation) {
+    auto handOver = std::make_unique<ExchangeHandOver>();
     if (confirmation) {
-        auto c = std::make_unique<TFmExchangeConfirm>(desk);
+        auto c = std::make_unique<TFmExchangeConfirm>(desk, *handOver);
         ExchangeScreenPanel* panel = c.get();
-        return {std::move(c), panel};
+        return {std::move(handOver), std::move(c), panel};
     }
-    auto v = std::make_unique<TFmExchangeResultView>(desk);
+    auto v = std::make_unique<TFmExchangeResultView>(desk, *handOver);
     ExchangeScreenPanel* panel = v.get();
-    return {std::move(v), panel};
+    return {std::move(handOver), std::move(v), panel};
 }
 
 } // namespace
@@ -187,7 +189,8 @@ void TestExchangeScreenPanel::fieldsShowTheirOwnValues() {
 // field of the screen.
 void TestExchangeScreenPanel::confirmationReadsBackEachEdit() {
     TestDesk desk(std::make_unique<AnsweringHost>(QStringList{}));
-    TFmExchangeConfirm c(desk);
+    ExchangeHandOver handOver;
+    TFmExchangeConfirm c(desk, handOver);
     const QList<std::pair<QString, QString ExchangeScreenFields::*>> fields = {
         {QStringLiteral("edEquivFareCode"), &ExchangeScreenFields::equivFareCode},
         {QStringLiteral("edEquivFare"), &ExchangeScreenFields::equivFare},

@@ -46,7 +46,6 @@ class TestDesk final : public Desk, public HostUi {
     void ShowInTicketView(const QString& response) override { ticketView = response; }
     QString TicketView() const override { return ticketView; }
     DeskSelection& Selection() override { return selection; }
-    ExchangeHandOver& HandOver() override { return handOver; }
     // The recorder given, or one that keeps nothing.
     WorkRecorder& Work() override { return work ? *work : noRecorder_; }
 
@@ -71,7 +70,6 @@ class TestDesk final : public Desk, public HostUi {
     int ticketViewRefreshes = 0; // calls of cbTicketsChange
     QString ticketView;
     DeskSelection selection;
-    ExchangeHandOver handOver;
     mutable QStringList captioned; // object names of the windows given their captions
     QWidget parent;
     WorkRecorder* work = nullptr;

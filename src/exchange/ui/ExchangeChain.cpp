@@ -127,7 +127,7 @@ ExchangeChain::Ending ExchangeChain::Run() {
     const QString amountFormat = desk_.Profile().AmountFormat;
     bool fareRead = false;
     {
-        TFmExchange worksheet(desk_);
+        TFmExchange worksheet(desk_, handOver_);
         PrepareWorksheet(worksheet);
         QObject::connect(&worksheet, &TFmExchange::StepDone, &worksheet, [&](const QString& step) {
             row.figures = FiguresOf(worksheet);
@@ -159,7 +159,7 @@ ExchangeChain::Ending ExchangeChain::Run() {
     PaidTaxes taxes;
     QString moneyLine;
     {
-        TFmExchangeConfirm confirmation(desk_);
+        TFmExchangeConfirm confirmation(desk_, handOver_);
         PrepareConfirmation(confirmation);
         const auto takeConfirmation = [&] {
             const QString payments = PaymentsOf(confirmation);
@@ -192,14 +192,14 @@ ExchangeChain::Ending ExchangeChain::Run() {
         desk_.Ask().Warning(
             desk_.DialogParent(),
             desk_.MessageText(QStringLiteral("MsgFareLeftFiled"))
-                .arg(desk_.HandOver().ExchangeFareNo, desk_.Selection().SelectedPassenger));
+                .arg(handOver_.ExchangeFareNo, desk_.Selection().SelectedPassenger));
         return Ending::Stopped;
     }
 
     // Accepted only after the exchange's transaction ended; the row is done already.
     if (!job.Ended())
         job.End(JobOutcome::Done);
-    TFmExchangeResultView view(desk_);
+    TFmExchangeResultView view(desk_, handOver_);
     PrepareResultView(view, addCollectEntered, taxes);
     view.SetOutcome(moneyLine);
     view.SetSummaryRow(row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ExchangeHandOver.h"
 #include "exchange/ExchangeScreen.h"
 #include "exchange/TaxList.h"
 #include "workrecord/WorkRecord.h"
@@ -42,6 +43,8 @@ class ExchangeChain {
                            const PaidTaxes& taxes) const;
 
     const TaxList& Taxes() const { return taxes_; }
+    // What the worksheet handed on; each chain, each exchange, has its own.
+    const ExchangeHandOver& HandOver() const { return handOver_; }
 
     // The figures of the worksheet as the agent sees them, for the work record.
     static ExchangeFigures FiguresOf(const TFmExchange& worksheet);
@@ -51,5 +54,6 @@ class ExchangeChain {
 
   private:
     Desk& desk_;
+    ExchangeHandOver handOver_;
     TaxList taxes_;
 };

@@ -33,8 +33,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TFmExchange::TFmExchange(Desk& desk, QWidget* parent)
-    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk) {
+TFmExchange::TFmExchange(Desk& desk, ExchangeHandOver& handOver, QWidget* parent)
+    : QDialog(parent ? parent : desk.DialogParent()), desk_(desk), handOver_(handOver) {
     setObjectName(QStringLiteral("FmExchange"));
     setWindowTitle(QStringLiteral("ETicket Exchange"));
     BuildLayout();
@@ -98,7 +98,7 @@ void TFmExchange::ReadOriginalTicket() {
     ticketRead_ = opened.ticketRead;
     OriginalCurrency = ticket.originalCurrency;
     edFOP->setText(ticket.fop);
-    desk_.HandOver().OriginalFop = edFOP->text();
+    handOver_.OriginalFop = edFOP->text();
     edOldFareCur->setText(ticket.fareCurrency);
     edFarePaid->setText(ticket.farePaid);
     edOldEqvCur->setText(ticket.equivCurrency);
@@ -135,7 +135,7 @@ void TFmExchange::ReadOriginalTicket() {
     }
 
     // An IT or BT fare hides its amounts: the agent types them.
-    ExchangeHandOver& handOver = desk_.HandOver();
+    ExchangeHandOver& handOver = handOver_;
     handOver.FarePaidIsText = FarePaidIsText(edFarePaid->text());
     handOver.FarePaidText = handOver.FarePaidIsText ? edFarePaid->text() : QString();
     if (handOver.FarePaidIsText) {
@@ -159,7 +159,7 @@ void TFmExchange::ReadOriginalTicket() {
 // --- the fare and the passenger ---------------------------------------------------------------
 
 void TFmExchange::cbFareChange() {
-    desk_.HandOver().SelectedFareValue = cbFare->Value();
+    handOver_.SelectedFareValue = cbFare->Value();
     ReadFiledFare();
 }
 
@@ -230,7 +230,7 @@ void TFmExchange::ClearFiledFare() {
 
 void TFmExchange::ReadFiledFare() {
     const QString fareNo = cbFare->currentText();
-    ExchangeHandOver& handOver = desk_.HandOver();
+    ExchangeHandOver& handOver = handOver_;
     const ChosenFare chosen = ReadChosenFare(
         desk_.Conversation(), fareNo, handOver.SelectedFareValue, desk_.Profile().CountryCurrency);
     handOver.ExchangeModifiers = ModifierLinesText(chosen.modifiers);
@@ -440,13 +440,29 @@ void TFmExchange::BtnDebugClick() {
     desk_.Ask().Information(this, joined.join(QStringLiteral("\r\n")));
 }
 
+namespace {
+
+// A dialog built only for the texts of its design, never shown: no exchange runs, so it holds a
+// hand-over of its own (a base, so that it is there before the dialog is built).
+struct OwnHandOver {
+    ExchangeHandOver handOver;
+};
+template <class Dialog> class CaptionsOnly final : private OwnHandOver, public Dialog {
+  public:
+    explicit CaptionsOnly(Desk& desk) : Dialog(desk, OwnHandOver::handOver) {}
+};
+
+} // namespace
+
 void AddExchangeCaptionTemplates(CaptionTemplates& templates) {
     templates.Add(QStringLiteral("FmExchange"),
-                  [](Desk& desk) { return std::make_unique<TFmExchange>(desk); });
-    templates.Add(QStringLiteral("FmExchageConfirm"),
-                  [](Desk& desk) { return std::make_unique<TFmExchangeConfirm>(desk); });
-    templates.Add(QStringLiteral("FmExchageConfirmR"),
-                  [](Desk& desk) { return std::make_unique<TFmExchangeResultView>(desk); });
+                  [](Desk& desk) { return std::make_unique<CaptionsOnly<TFmExchange>>(desk); });
+    templates.Add(QStringLiteral("FmExchageConfirm"), [](Desk& desk) {
+        return std::make_unique<CaptionsOnly<TFmExchangeConfirm>>(desk);
+    });
+    templates.Add(QStringLiteral("FmExchageConfirmR"), [](Desk& desk) {
+        return std::make_unique<CaptionsOnly<TFmExchangeResultView>>(desk);
+    });
     templates.Add(QStringLiteral("FmRefundEMD"),
                   [](Desk& desk) { return std::make_unique<TFmRefundEMD>(desk.DialogParent()); });
 }

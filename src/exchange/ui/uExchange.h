@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ExchangeHandOver.h"
 #include "exchange/FareFiling.h"
 #include "exchange/WorksheetLogic.h"
 #include "exchange/WorksheetReading.h"
@@ -30,7 +31,9 @@ class TExMemTable;
 class TFmExchange : public QDialog, private WorksheetAnswers {
     Q_OBJECT
   public:
-    explicit TFmExchange(Desk& desk, QWidget* parent = nullptr);
+    // `handOver` is the exchange's: what the worksheet hands on to the dialogs after it.
+    TFmExchange(Desk& desk, ExchangeHandOver& handOver, QWidget* parent = nullptr);
+    ExchangeHandOver& HandOver() { return handOver_; }
     ~TFmExchange() override;
 
     // --- opening
@@ -194,6 +197,7 @@ class TFmExchange : public QDialog, private WorksheetAnswers {
     QString Format() const;
 
     Desk& desk_;
+    ExchangeHandOver& handOver_;
     QString refusal_;
     bool shown_ = false;
     bool issuing_ = false;

@@ -78,9 +78,9 @@ QChar TFmExchangeConfirm::edITKeyPress(const QString& editName, QChar key) {
     return key;
 }
 
-TFmExchangeConfirm::TFmExchangeConfirm(Desk& desk, QWidget* parent)
+TFmExchangeConfirm::TFmExchangeConfirm(Desk& desk, ExchangeHandOver& handOver, QWidget* parent)
     : QDialog(parent ? parent : desk.DialogParent()), ExchangeScreenPanel(Use::Confirmation),
-      desk_(desk) {
+      desk_(desk), handOver_(handOver) {
     setObjectName(QStringLiteral("FmExchageConfirm"));
     setWindowTitle(QStringLiteral("Confirm Exchage"));
     setFont(ScreenFont(12));
@@ -255,7 +255,7 @@ void TFmExchangeConfirm::FormShow() {
     if (CountrySwitchOn(settings, country, CountrySetting::IsModCity))
         SetEditable(edCity, true);
 
-    const ExchangeHandOver& handOver = desk_.HandOver();
+    const ExchangeHandOver& handOver = handOver_;
     if (handOver.FarePaidIsText)
         edIT->setText(handOver.FarePaidText);
     // The filed fare's modifiers prefill the fields of the same name.
@@ -334,8 +334,8 @@ ConfirmationFields TFmExchangeConfirm::CurrentFields() const {
 
 void TFmExchangeConfirm::LoadExchangeScreen() {
     const BusyScope busy(*this);
-    edTTL->setText(desk_.HandOver().TotalValue);
-    const ExchangeHandOver& handOver = desk_.HandOver();
+    edTTL->setText(handOver_.TotalValue);
+    const ExchangeHandOver& handOver = handOver_;
     ConfirmationAnswers& answers = *this;
     exchange_ = std::make_unique<ExchangeConfirmation>(
         desk_.Conversation(), answers,
@@ -386,11 +386,11 @@ void TFmExchangeConfirm::BtnOkClick() {
 void TFmExchangeConfirm::ShowScreen(const ExchangeScreenFields& read) {
     // The equivalent fare shown, and written back, is the worksheet's.
     ExchangeScreenFields shown = read;
-    shown.equivFare = desk_.HandOver().NewEquivFare;
-    shown.equivFareCode = desk_.HandOver().NewEquivCurrency;
+    shown.equivFare = handOver_.NewEquivFare;
+    shown.equivFareCode = handOver_.NewEquivCurrency;
     ShowScreenFields(shown);
     if (edFop->text().isEmpty())
-        edFop->setText(desk_.HandOver().OriginalFop.left(15));
+        edFop->setText(handOver_.OriginalFop.left(15));
 }
 
 void TFmExchangeConfirm::Refused(const QString& response) {

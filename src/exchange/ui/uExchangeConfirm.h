@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeConfirmation.h"
+#include "exchange/ExchangeHandOver.h"
 #include "exchange/ui/ExchangeScreenPanel.h"
 
 #include <QDialog>
@@ -33,7 +34,9 @@ class QWidget;
 class TFmExchangeConfirm : public QDialog, public ExchangeScreenPanel, private ConfirmationAnswers {
     Q_OBJECT
   public:
-    explicit TFmExchangeConfirm(Desk& desk, QWidget* parent = nullptr);
+    // `handOver` is the exchange's: what the worksheet hands on to the dialogs after it.
+    TFmExchangeConfirm(Desk& desk, ExchangeHandOver& handOver, QWidget* parent = nullptr);
+    ExchangeHandOver& HandOver() { return handOver_; }
     ~TFmExchangeConfirm() override;
 
     // Settings-driven preparation (country switches, prefill from the filed fare's modifiers);
@@ -138,6 +141,7 @@ class TFmExchangeConfirm : public QDialog, public ExchangeScreenPanel, private C
     };
 
     Desk& desk_;
+    ExchangeHandOver& handOver_;
     // The exchange with the host, from the first load on.
     std::unique_ptr<ExchangeConfirmation> exchange_;
     int busy_ = 0;

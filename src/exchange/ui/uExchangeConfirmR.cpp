@@ -19,9 +19,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-TFmExchangeResultView::TFmExchangeResultView(Desk& desk, QWidget* parent)
+TFmExchangeResultView::TFmExchangeResultView(Desk& desk, ExchangeHandOver& handOver,
+                                             QWidget* parent)
     : QDialog(parent ? parent : desk.DialogParent()), ExchangeScreenPanel(Use::ResultView),
-      desk_(desk) {
+      desk_(desk), handOver_(handOver) {
     setObjectName(QStringLiteral("FmExchageConfirmR"));
     setWindowTitle(QStringLiteral("Confirm Exchage View"));
     setFont(ScreenFont(12));
@@ -82,7 +83,7 @@ void TFmExchangeResultView::DeferredFirstLoad() {
 }
 
 void TFmExchangeResultView::ReadExchangeScreen() {
-    const ExchangeHandOver& handOver = desk_.HandOver();
+    const ExchangeHandOver& handOver = handOver_;
     edFOP[0]->setText(MaskCardNumbers(handOver.OriginalFop));
     QStringList listed;
     for (const TicketEntry& ticket : desk_.Tickets())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ExchangeHandOver.h"
 #include "exchange/ui/ExchangeScreenPanel.h"
 #include "workrecord/WorkRecord.h"
 
@@ -26,7 +27,9 @@ class TFmExchangeResultView : public QDialog, public ExchangeScreenPanel {
     // The view's result when the agent answered Yes to closing the program.
     static constexpr int CloseProgramResult = 2;
 
-    explicit TFmExchangeResultView(Desk& desk, QWidget* parent = nullptr);
+    // `handOver` is the exchange's: what the worksheet hands on to the dialogs after it.
+    TFmExchangeResultView(Desk& desk, ExchangeHandOver& handOver, QWidget* parent = nullptr);
+    ExchangeHandOver& HandOver() { return handOver_; }
     ~TFmExchangeResultView() override;
 
     void DeferredFirstLoad();
@@ -70,6 +73,7 @@ class TFmExchangeResultView : public QDialog, public ExchangeScreenPanel {
     void ShowOutcome();
 
     Desk& desk_;
+    ExchangeHandOver& handOver_;
     bool shown_ = false;
     QString moneyLine_;
     QString newTicket_;

@@ -48,7 +48,7 @@ FilingInput TFmExchange::FilingState(bool allPassengers) const {
     in.eqvFare = edEqvFare->text();
     in.oldFareCurrency = edOldFareCur->text();
     in.farePaid = edFarePaid->text();
-    in.farePaidIsText = desk_.HandOver().FarePaidIsText;
+    in.farePaidIsText = handOver_.FarePaidIsText;
     in.oldEqvCurrency = edOldEqvCur->text();
     in.oldEqvFare = edOldEqvFare->text();
     in.fee = edFee->isVisibleTo(this) ? edFee->text() : QString();
@@ -170,7 +170,7 @@ void TFmExchange::BtnOk1Click(QPushButton* sender) {
         return;
     }
 
-    ExchangeHandOver& handOver = desk_.HandOver();
+    ExchangeHandOver& handOver = handOver_;
     const FilingOutcome filed = FileWorksheet(desk_.Conversation(), plan, [&](FilingMilestone m) {
         switch (m) {
         case FilingMilestone::NewFareEntered:
