@@ -21,6 +21,8 @@ TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {
     MmLog->setObjectName(QStringLiteral("MmLog"));
     MmLog->setReadOnly(true);
     MmLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A read-only record: nothing appended is ever undone, so no undo step is kept for each line.
+    MmLog->setUndoRedoEnabled(false);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
