@@ -49,13 +49,13 @@ QString DeskSession::LogFilePath() const {
 }
 
 QString DeskSession::MessageText(const QString& key) const {
-    return ::MessageText(IniFile(LanguagePath()), key);
+    return ::MessageText(*IniFile::Current(LanguagePath()), key);
 }
 
 QString DeskSession::LoadCountryProfile() {
-    const IniFile settings(SettingsPath());
-    const QString code = ReadSetting(settings, Setting::Country);
-    profile_ = ReadCountryProfile(settings, code);
+    const std::shared_ptr<const IniFile> settings = IniFile::Current(SettingsPath());
+    const QString code = ReadSetting(*settings, Setting::Country);
+    profile_ = ReadCountryProfile(*settings, code);
     return code;
 }
 
