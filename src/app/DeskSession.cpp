@@ -40,13 +40,13 @@ QString DeskSession::LogFilePath() const {
 }
 
 QString DeskSession::MessageText(const QString& key) const {
-    return ::MessageText(IniFile(LanguagePath()), key);
+    return ::MessageText(*IniFile::Current(LanguagePath()), key);
 }
 
 QString DeskSession::LoadCountryProfile() {
-    const IniFile settings(SettingsPath());
-    QString code = ReadSetting(settings, Setting::Country);
-    profile_ = ReadCountryProfile(settings, code);
+    const std::shared_ptr<const IniFile> settings = IniFile::Current(SettingsPath());
+    QString code = ReadSetting(*settings, Setting::Country);
+    profile_ = ReadCountryProfile(*settings, code);
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "app/UpdateAction.h"
 
 #include "app/DeskSession.h"
+#include "core/IniFile.h"
 #include "core/VersionInfo.h"
 #include "gui/Prompts.h"
 #include "update/SettingsDownload.h"
@@ -16,6 +17,8 @@ UpdateAction::UpdateAction(DeskSession& session, Prompts& ask, QWidget* parent,
 
 bool UpdateAction::DownloadSettingsFiles() {
     const SettingsDownloadResult result = ::DownloadSettingsFiles(session_.DownloadRequest());
+    // The files came with the publisher's dates, which may be older than the ones replaced.
+    IniFile::ForgetKept();
     for (const QString& path : result.fetched)
         log_(QStringLiteral("Updated ") + path);
     if (result.error.isEmpty())

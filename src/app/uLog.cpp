@@ -3,12 +3,16 @@
 #include "core/CardMask.h"
 #include "gui/FormWidgets.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {
@@ -21,6 +25,8 @@ TFmLog::TFmLog(QWidget* parent) : QDialog(parent) {
     MmLog->setObjectName(QStringLiteral("MmLog"));
     MmLog->setReadOnly(true);
     MmLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A read-only record: nothing appended is ever undone, so no undo step is kept for each line.
+    MmLog->setUndoRedoEnabled(false);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
@@ -47,6 +53,12 @@ void TFmLog::LogLine(const QString& text) {
     const QStringList lines = masked.split(QLatin1Char('\n'));
     lines_ += lines;
     journal_.Append(lines);
+    // While the window is closed nobody sees the memo: its layout is not made to lay each new
+    // line out at once to ask for a repaint; the lines are laid out when the window opens.
+    const bool unseen = !MmLog->isVisible();
+    if (unseen && firstUnseenLine_ < 0)
+        firstUnseenLine_ = MmLog->document()->blockCount() - 1;
+    const QSignalBlocker quiet(unseen ? MmLog->document()->documentLayout() : nullptr);
     MmLog->appendPlainText(masked);
 }
 
@@ -56,6 +68,7 @@ void TFmLog::BtnClearClick() {
     lines_.clear();
     journal_.Clear();
     MmLog->clear();
+    firstUnseenLine_ = -1;
 }
 
 bool TFmLog::OpenJournal(const QString& path, QString* error) {
@@ -71,6 +84,21 @@ QString TFmLog::JournalPath() const {
 
 void TFmLog::RemoveJournal() {
     journal_.Remove();
+}
+
+void TFmLog::setVisible(bool visible) {
+    if (visible && firstUnseenLine_ >= 0) {
+        // The lines that came while the window was closed are laid out before it opens, so that
+        // it opens at the end of the log with its scroll bars as long as the log.
+        QTextDocument* document = MmLog->document();
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        for (QTextBlock block = document->findBlockByNumber(firstUnseenLine_); block.isValid();
+             block = block.next())
+            layout->blockBoundingRect(block);
+        firstUnseenLine_ = -1;
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
+    QDialog::setVisible(visible);
 }
 
 void TFmLog::showEvent(QShowEvent* event) {

@@ -16,6 +16,8 @@ class QPushButton;
 //
 // The log is its list of lines, kept exactly as logged: the memo only shows them (it would turn
 // a no-break space into a blank and U+2028 into a line break).
+// While the window is closed the memo takes each line without laying it out (nobody sees it);
+// the lines are laid out as the window opens.
 class TFmLog : public QDialog {
     Q_OBJECT
   public:
@@ -47,12 +49,15 @@ class TFmLog : public QDialog {
     QPlainTextEdit* MmLog;
     QPushButton* BtnClear;
 
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     std::function<bool()> clearQuestion_;
     bool shownOnce_ = false;
+    int firstUnseenLine_ = -1; // the memo's first line not laid out: it came while closed
     QStringList lines_;
     LogJournal journal_;
 };

@@ -262,7 +262,7 @@ QString TFmMain::MessageText(const QString& key) const {
 }
 
 void TFmMain::ApplyFormCaptions(QWidget* window) const {
-    ::ApplyFormCaptions(window, IniFile(LanguagePath()));
+    ::ApplyFormCaptions(window, *IniFile::Current(LanguagePath()));
 }
 
 void TFmMain::LoadToolkitTranslation() {
@@ -273,7 +273,8 @@ void TFmMain::LoadToolkitTranslation() {
 }
 
 void TFmMain::ApplyMenuCaptions() {
-    const IniFile language(LanguagePath());
+    const std::shared_ptr<const IniFile> kept = IniFile::Current(LanguagePath());
+    const IniFile& language = *kept;
     const QString section = QStringLiteral("FmMain");
     // Without a key the current caption stays, less the space a previous run appended.
     const auto current = [](QAction* a) {

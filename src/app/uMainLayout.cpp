@@ -135,6 +135,9 @@ void TFmMain::BuildLayout() {
     BtnCancel = new QPushButton(QStringLiteral("Cancel"), central);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setVisible(false);
+    // The panel is as high while the Cancel button shows as when it is hidden: the window does not
+    // move at every entry (and is not laid out and painted again whole for it).
+    LbMsg->setMinimumHeight(BtnCancel->sizeHint().height());
     status->addWidget(LbMsg, 1);
     status->addWidget(BusyBar);
     status->addWidget(BtnCancel);

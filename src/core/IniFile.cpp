@@ -3,7 +3,11 @@
 #include "core/IniLines.h"
 #include "core/WholeFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -243,6 +247,63 @@ IniFile::IniFile(const QString& path) : path_(path), d_(std::make_unique<Impl>()
         d_->Load(*bytes);
 }
 
+namespace {
+
+// What tells a file on disk has changed.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime metadataChanged; // a file replaced whole (QSaveFile) gets a new one
+    quint64 generation = 0;    // of the program's own writes
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct KeptFile {
+    FileStamp stamp;
+    std::shared_ptr<const IniFile> file;
+};
+
+QMutex keptMutex;
+QHash<QString, KeptFile> keptFiles;
+quint64 writeGeneration = 0;
+
+FileStamp StampOf(const QString& path) {
+    const QFileInfo info(path);
+    FileStamp stamp;
+    stamp.exists = info.exists();
+    if (stamp.exists) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+        stamp.metadataChanged = info.metadataChangeTime();
+    }
+    return stamp;
+}
+
+} // namespace
+
+std::shared_ptr<const IniFile> IniFile::Current(const QString& path) {
+    FileStamp stamp = StampOf(path);
+    {
+        const QMutexLocker lock(&keptMutex);
+        stamp.generation = writeGeneration;
+        const auto kept = keptFiles.constFind(path);
+        if (kept != keptFiles.cend() && kept->stamp == stamp)
+            return kept->file;
+    }
+    auto file = std::make_shared<IniFile>(path);
+    file->d_->Keys(); // built now: the kept copy is never changed, even by a read
+    const QMutexLocker lock(&keptMutex);
+    keptFiles.insert(path, KeptFile{stamp, file});
+    return file;
+}
+
+void IniFile::ForgetKept() {
+    const QMutexLocker lock(&keptMutex);
+    ++writeGeneration;
+    keptFiles.clear();
+}
+
 IniFile IniFile::FromBytes(const QByteArray& bytes) {
     IniFile ini;
     ini.d_->Load(bytes);
@@ -319,8 +380,11 @@ bool IniFile::Update() {
     if (!bytes)
         return false;
     QSaveFile file(path_);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(*bytes) == static_cast<qint64>(bytes->size()) && file.commit())
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(*bytes) == static_cast<qint64>(bytes->size()) && file.commit();
+    // Even a failed write may have changed the file.
+    ForgetKept();
+    if (written)
         return true;
     d_->writeError = file.errorString();
     return false;

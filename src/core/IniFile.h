@@ -32,6 +32,15 @@ class IniFile {
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
+    // The file at `path` as it is on disk now, parsed once and kept for the lookups that follow
+    // (captions, messages, switches): read anew when its size or its time of last change is not
+    // that of the kept copy, or once this program has written a settings or language file since
+    // (Update, ForgetKept). Only for reading; a file to be changed is opened with the constructor.
+    static std::shared_ptr<const IniFile> Current(const QString& path);
+    // Files were written by other means than Update (a downloaded set of settings): every kept
+    // copy is read anew.
+    static void ForgetKept();
+
     const QString& Path() const { return path_; }
     // Why a file that exists could not be read (then every key reads as its default); empty
     // when it was read or is missing.

@@ -10,6 +10,9 @@ HostActivityBar::HostActivityBar(QWidget* parent) : QWidget(parent) {
     lbEntry = new QLabel(this);
     lbEntry->setObjectName(QStringLiteral("lbEntry"));
     lbEntry->setTextFormat(Qt::PlainText);
+    // The entry's text takes the room the strip has: a long entry never widens the dialog (which
+    // would then be laid out and painted again whole at every entry).
+    lbEntry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pbBusy = new QProgressBar(this);
     pbBusy->setObjectName(QStringLiteral("pbBusy"));
     pbBusy->setRange(0, 0);

@@ -10,10 +10,13 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -55,6 +58,7 @@ class TestCancelEntry : public QObject {
     void agentStopsRunningEntry_data();
     void agentStopsRunningEntry();
     void cancelRequestLastsOneBusySpell();
+    void windowsKeepTheirPlaceWhileBusy();
     void mnemonicsHeldWhileBusy_data();
     void mnemonicsHeldWhileBusy();
 };
@@ -158,6 +162,40 @@ void TestCancelEntry::agentStopsRunningEntry() {
 
 // The busy state's cancel request: only while busy, shown on the Cancel button, gone when the
 // busy state lifts, and a new busy state starts without one. Escape raises it and is held.
+// An entry starting, a long one shown and the entry ending move nothing in the main window nor in
+// an open dialog: the status panel and the dialog's strip keep their size.
+void TestCancelEntry::windowsKeepTheirPlaceWhileBusy() {
+    CancelWindow w;
+    TFmMain& main = *w.main;
+    QDialog dialog(&main);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLineEdit(&dialog));
+    auto* strip = new HostActivityBar(&dialog);
+    layout->addWidget(strip);
+    main.AttachActivityBar(strip);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto place = [&] {
+        QCoreApplication::processEvents();
+        return QList<QRect>{main.TicketScreen->geometry(), main.LbMsg->geometry(),
+                            QRect(QPoint(), dialog.size()), strip->geometry()};
+    };
+    const QList<QRect> idle = place();
+
+    HostUi& ui = main;
+    ui.SetBusy(true);
+    const QList<QRect> busy = place();
+    QVERIFY(main.BtnCancel->isVisible());
+    QCOMPARE(busy[0], idle[0]);
+    QCOMPARE(busy[1].height(), idle[1].height());
+    QCOMPARE(busy.mid(2), idle.mid(2));
+    ui.ShowEntry(QStringLiteral(">") + QString(200, QLatin1Char('W')));
+    QCOMPARE(place().mid(2), idle.mid(2));
+    ui.SetBusy(false);
+    QCOMPARE(place(), idle);
+}
+
 void TestCancelEntry::cancelRequestLastsOneBusySpell() {
     QWidget window;
     auto* animation = new QLabel(&window);

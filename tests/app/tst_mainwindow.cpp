@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -127,6 +129,7 @@ class TestMainWindow : public QObject {
     void ticketViewMasksCards();
     void closeReleasesHostThenSavesLog();
     void logWindowReopenedShowsEverything();
+    void logWindowOpensOnTheLastLine();
     void absentHostFirstLoadShowsNoPnr();
     void enterInLogWindowKeepsTheLog();
     void failedLogSaveIsToldAndKeepsTheLines();
@@ -511,6 +514,36 @@ void TestMainWindow::logWindowReopenedShowsEverything() {
     QVERIFY(main.FmLog()->isVisible());
     QCOMPARE(desk.LogLines().constLast(), QStringLiteral("while hidden"));
     QVERIFY(main.FmLog()->MmLog->toPlainText().endsWith(QStringLiteral("while hidden")));
+}
+
+// Lines that came while the window was closed: it opens at the end of the log, the last line in
+// view to its last character, and scrolls back to the first.
+void TestMainWindow::logWindowOpensOnTheLastLine() {
+    MainDesk desk;
+    TFmMain& main = desk.Start();
+    for (int i = 0; i < 300; ++i)
+        main.LogLine(QStringLiteral("line %1").arg(i));
+    const QString last =
+        QStringLiteral("last ") + QString(400, QLatin1Char('X')) + QStringLiteral("END");
+    main.LogLine(last);
+    main.AtnLog->trigger();
+    QPlainTextEdit* memo = main.FmLog()->MmLog;
+    QVERIFY(QTest::qWaitForWindowExposed(main.FmLog()));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(memo->document()->blockCount(), int(main.FmLog()->Lines().size()));
+    QCOMPARE(memo->document()->lastBlock().text(), last);
+    QScrollBar* down = memo->verticalScrollBar();
+    QVERIFY(down->maximum() > 0);
+    QScrollBar* across = memo->horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect().center()));
+    QCOMPARE(memo->cursorForPosition(memo->cursorRect().center()).block().text(), last);
+
+    down->setValue(down->minimum());
+    across->setValue(across->minimum());
+    QCOMPARE(memo->cursorForPosition(QPoint(1, 1)).block().text(),
+             main.FmLog()->Lines().constFirst());
 }
 
 void TestMainWindow::absentHostFirstLoadShowsNoPnr() {

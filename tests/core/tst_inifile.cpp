@@ -50,6 +50,8 @@ class TestIniFile : public QObject {
     void namesTheFileCannotHoldAreRefused_data();
     void namesTheFileCannotHoldAreRefused();
     void erasedSectionIsWrittenAgainInItsPlace();
+    void keptFileIsReadAnewOnceChanged_data();
+    void keptFileIsReadAnewOnceChanged();
 };
 
 void TestIniFile::missingFileGivesDefaults() {
@@ -505,6 +507,77 @@ void TestIniFile::erasedSectionIsWrittenAgainInItsPlace() {
              kBom + QString::fromUtf8("; Farovia captions\n[FmMain]\nCaption=New\nBtnVoid=作廢\n"
                                       "\n; messages\n[Const]\nError=Error\n")
                         .toUtf8());
+}
+
+// How the language file changes between two lookups.
+enum class Change {
+    RewrittenLater,      // the same size, a later time of last change
+    RewrittenDatedBack,  // the same size, dated back to the time it had (a file of an update)
+    Grown,               // a longer text, the same time
+    WrittenByTheProgram, // IniFile::Update, dated back to the time it had
+    Removed,
+};
+
+void TestIniFile::keptFileIsReadAnewOnceChanged_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rewritten later") << Change::RewrittenLater << QStringLiteral("TWO");
+    QTest::newRow("rewritten, dated back") << Change::RewrittenDatedBack << QStringLiteral("TWO");
+    QTest::newRow("grown") << Change::Grown << QStringLiteral("THREE");
+    QTest::newRow("written by the program") << Change::WrittenByTheProgram << QStringLiteral("TWO");
+    QTest::newRow("removed") << Change::Removed << QStringLiteral("(default)");
+}
+
+void TestIniFile::keptFileIsReadAnewOnceChanged() {
+    QFETCH(Change, change);
+    QFETCH(QString, expected);
+    TestFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("EN.ini"));
+    folder.Write(QStringLiteral("EN.ini"), QStringLiteral("[Msg]\nError=ONE\n"));
+    const QDateTime written = QFileInfo(path).lastModified();
+    const auto read = [&] {
+        return IniFile::Current(path)->Read(QStringLiteral("Msg"), QStringLiteral("Error"),
+                                            QStringLiteral("(default)"));
+    };
+    const auto dateBack = [&] {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    };
+    QCOMPARE(read(), QStringLiteral("ONE"));
+    // Unchanged, the file is not read again.
+    QCOMPARE(IniFile::Current(path), IniFile::Current(path));
+
+    switch (change) {
+    case Change::RewrittenLater: {
+        folder.Write(QStringLiteral("EN.ini"), QStringLiteral("[Msg]\nError=TWO\n"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
+        break;
+    }
+    case Change::RewrittenDatedBack:
+        // As the update writes the files it downloads, and then says so.
+        folder.Write(QStringLiteral("EN.ini"), QStringLiteral("[Msg]\nError=TWO\n"));
+        dateBack();
+        IniFile::ForgetKept();
+        break;
+    case Change::Grown:
+        folder.Write(QStringLiteral("EN.ini"), QStringLiteral("[Msg]\nError=THREE\n"));
+        dateBack();
+        break;
+    case Change::WrittenByTheProgram: {
+        IniFile file(path);
+        QVERIFY(file.Write(QStringLiteral("Msg"), QStringLiteral("Error"), QStringLiteral("TWO")));
+        QVERIFY(file.Update());
+        dateBack();
+        break;
+    }
+    case Change::Removed:
+        QVERIFY(QFile::remove(path));
+        break;
+    }
+    QCOMPARE(read(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

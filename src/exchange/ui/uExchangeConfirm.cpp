@@ -204,8 +204,8 @@ void TFmExchangeConfirm::BuildForm() {
 }
 
 void TFmExchangeConfirm::FormCreate() {
-    const IniFile settings(desk_.SettingsPath());
-    const QString option = ReadSetting(settings, Setting::TMU_Option);
+    const std::shared_ptr<const IniFile> kept = IniFile::Current(desk_.SettingsPath());
+    const QString option = ReadSetting(*kept, Setting::TMU_Option);
     if (option.isEmpty())
         rbNone->setChecked(true);
     else if (option == QLatin1String("DTD"))
@@ -229,7 +229,8 @@ void TFmExchangeConfirm::FormShow() {
         lbIF->setVisible(false);
         edIF->setVisible(false);
     }
-    const IniFile settings(desk_.SettingsPath());
+    const std::shared_ptr<const IniFile> kept = IniFile::Current(desk_.SettingsPath());
+    const IniFile& settings = *kept;
     // With no country set this screen reads the [EN] section (the country profile reads none).
     const QString country =
         settings.Read(QStringLiteral("System"), QStringLiteral("Country"), QStringLiteral("EN"));
