@@ -69,6 +69,14 @@ struct TrainingHost::State {
     QStringList Void(const QString& digits, bool electronicRecord);
     QStringList Revalidate(const QString& entry);
     // Filed fares and the manual fare (TrainingManualFare.cpp).
+    // A filed fare and one of its passengers; when the booking, the fare or the passenger is not
+    // there, the host's refusal instead (and null pointers).
+    struct FarePassenger {
+        FiledFare* fare = nullptr;
+        const FiledPassenger* passenger = nullptr;
+        QStringList refusal;
+    };
+    FarePassenger FindFarePassenger(int fareNumber, int passengerNumber);
     QStringList FiledFares(const QString& number);
     QStringList Payment(int fareNumber, int passengerNumber);
     QStringList OpenManualFare(const QString& entry, int fareNumber, int passengerNumber);

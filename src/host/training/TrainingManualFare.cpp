@@ -71,15 +71,23 @@ QStringList TrainingHost::State::FiledFares(const QString& number) {
     return FiledFaresDisplay(scenario, {*fare});
 }
 
-QStringList TrainingHost::State::Payment(int fareNumber, int passengerNumber) {
+TrainingHost::State::FarePassenger TrainingHost::State::FindFarePassenger(int fareNumber,
+                                                                          int passengerNumber) {
     if (!scenario.hasPnr)
-        return Message(kNoPnr);
+        return {.refusal = Message(kNoPnr)};
     FiledFare* fare = scenario.pnr.FiledFareNumber(fareNumber);
     if (!fare)
-        return Message(kFiledFareNotFound);
+        return {.refusal = Message(kFiledFareNotFound)};
     const FiledPassenger* passenger = fare->Passenger(passengerNumber);
     if (!passenger)
-        return Message(kPassengerNotInFare);
+        return {.refusal = Message(kPassengerNotInFare)};
+    return {fare, passenger, {}};
+}
+
+QStringList TrainingHost::State::Payment(int fareNumber, int passengerNumber) {
+    const auto [fare, passenger, refusal] = FindFarePassenger(fareNumber, passengerNumber);
+    if (!fare)
+        return refusal;
     // After an exchange with a collection the screen shows what was collected and how.
     const Exchange* e = ExchangeOf(fareNumber, passengerNumber);
     if (e && !e->payment.isEmpty())
@@ -96,12 +104,9 @@ QStringList TrainingHost::State::OpenManualFare(const QString& entry, int fareNu
     // One manual fare at a time: the one open must be filed or ignored first.
     if (manual)
         return Message(kScreenExists);
-    FiledFare* fare = scenario.pnr.FiledFareNumber(fareNumber);
+    const auto [fare, passenger, refusal] = FindFarePassenger(fareNumber, passengerNumber);
     if (!fare)
-        return Message(kFiledFareNotFound);
-    const FiledPassenger* passenger = fare->Passenger(passengerNumber);
-    if (!passenger)
-        return Message(kPassengerNotInFare);
+        return refusal;
     manual = ManualFare{fareNumber, passengerNumber, entry, passenger->fare};
     return ManualFareScreen(entry, *fare, *passenger, manual->build);
 }

@@ -488,13 +488,9 @@ const TrainingHost::State::Exchange* TrainingHost::State::ExchangeOf(int fareNum
 }
 
 QStringList TrainingHost::State::ShowExchange(int fareNumber, int passengerNumber) {
-    if (!scenario.hasPnr)
-        return Message(kNoPnr);
-    FiledFare* fare = scenario.pnr.FiledFareNumber(fareNumber);
+    const auto [fare, passenger, refusal] = FindFarePassenger(fareNumber, passengerNumber);
     if (!fare)
-        return Message(kFiledFareNotFound);
-    if (!fare->Passenger(passengerNumber))
-        return Message(kPassengerNotInFare);
+        return refusal;
     const Exchange* e = ExchangeOf(fareNumber, passengerNumber);
     if (!e)
         return Message(kNoExchange);
