@@ -42,18 +42,6 @@ bool IsCaptioned(QWidget* w) {
            qobject_cast<QGroupBox*>(w) || TabWidgetOfPage(w);
 }
 
-QString CaptionOf(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
-    if (QTabWidget* tabs = TabWidgetOfPage(w))
-        return tabs->tabText(tabs->indexOf(w));
-    return {};
-}
-
 void SetCaption(QWidget* w, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(text);
@@ -146,6 +134,18 @@ QList<QWidget*> ComponentsOf(QWidget* window) {
 }
 
 } // namespace
+
+QString CaptionOf(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    if (QTabWidget* tabs = TabWidgetOfPage(w))
+        return tabs->tabText(tabs->indexOf(w));
+    return {};
+}
 
 void ApplyFormCaptions(QWidget* window, const IniFile& languageFile) {
     const QString section = window->objectName();

@@ -30,6 +30,10 @@ void WriteFormCaptions(QWidget* window, IniFile& languageFile);
 // ticket-number dialogs, the EMD refund dialog), so that an older file leaves them as they were.
 void KeepDesignTitle(QWidget* window);
 
+// The caption a control shows: a label's or button's text, a group box's title, a tab page's tab
+// text; empty for anything else.
+QString CaptionOf(QWidget* w);
+
 // A control whose text is no caption (a count, a mark copied from the host's screen, a text the
 // host or the backend supplies): the language file neither sets nor gets it.
 void KeepOutOfCaptions(QWidget* control);

@@ -192,16 +192,6 @@ bool StartsWithByteOrderMark(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xEF\xBB\xBF");
 }
 
-QString CaptionOf(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
-    return {};
-}
-
 QWidget* ComponentNamed(QWidget* window, const QString& name) {
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* w : children) {
