@@ -17,12 +17,12 @@ class UpdateAction {
     UpdateAction(DeskSession& session, Prompts& ask, QWidget* parent,
                  std::function<void(const QString&)> log);
 
-    // Fetches the settings and language files; false (after the error box) when one failed.
-    bool DownloadSettingsFiles();
     // The download, then the updater started.
     void Run();
 
   private:
+    // Fetches the settings and language files; false (after the error box) when one failed.
+    bool DownloadSettingsFiles();
     DeskSession& session_;
     Prompts& ask_;
     QWidget* parent_;

@@ -703,6 +703,10 @@ void TestRevalidate::buttonStopsWhenTheNumberIsCancelled() {
 // Each coupon is a job of its own in the work record, written before its entry goes, under the
 // booklet's number the entry names, done or refused with the host's first line.
 void TestRevalidate::serviceRecordsEachCoupon_data() {
+    QTest::addColumn<QString>("segment");
+    QTest::addColumn<QString>("couponNumber");
+    QTest::addColumn<QString>("nvb");
+    QTest::addColumn<QString>("nva");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("answer");
     QTest::addColumn<QString>("ticket");
@@ -711,15 +715,22 @@ void TestRevalidate::serviceRecordsEachCoupon_data() {
     QTest::addColumn<QString>("hostLine");
 
     QTest::newRow("first booklet, both dates, done")
-        << QStringLiteral("TKRETS1/TN2971234567826/C1/NVB11DEC/NVA11JAN") << Revalidated()
-        << kTicket << QStringLiteral("S1 NVB 11DEC NVA 11JAN") << JobOutcome::Done << QString();
-    QTest::newRow("second booklet, no-show, refused")
-        << QStringLiteral("TKRETS5/TNIN2971234567827/C1") << Refused()
-        << QStringLiteral("2971234567827") << QStringLiteral("S1") << JobOutcome::Refused
+        << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("11DEC")
+        << QStringLiteral("11JAN") << QStringLiteral("TKRETS1/TN2971234567826/C1/NVB11DEC/NVA11JAN")
+        << Revalidated() << kTicket << QStringLiteral("S1 NVB 11DEC NVA 11JAN") << JobOutcome::Done
+        << QString();
+    QTest::newRow("second booklet, no-show, only NVA, refused")
+        << QStringLiteral("5") << QStringLiteral("2") << QString() << QStringLiteral("20JAN")
+        << QStringLiteral("TKRETS5/TNIN2971234567827/C2/NVA20JAN") << Refused()
+        << QStringLiteral("2971234567827") << QStringLiteral("S5 NVA 20JAN") << JobOutcome::Refused
         << QStringLiteral("UNABLE_SEGMENT NOT CONFIRMED"); // as the screen shows it
 }
 
 void TestRevalidate::serviceRecordsEachCoupon() {
+    QFETCH(QString, segment);
+    QFETCH(QString, couponNumber);
+    QFETCH(QString, nvb);
+    QFETCH(QString, nva);
     QFETCH(QString, entry);
     QFETCH(QStringList, answer);
     QFETCH(QString, ticket);
@@ -731,12 +742,10 @@ void TestRevalidate::serviceRecordsEachCoupon() {
     LoggedConversation host(std::move(holder.pending));
     NotedRecorder work(host);
     CouponRow coupon;
-    coupon.segmentNumber = QStringLiteral("1");
-    coupon.coupon = QStringLiteral("3");
-    if (detail.contains(QLatin1String("NVB"))) {
-        coupon.nvb = QStringLiteral("11DEC");
-        coupon.nva = QStringLiteral("11JAN");
-    }
+    coupon.segmentNumber = segment;
+    coupon.coupon = couponNumber;
+    coupon.nvb = nvb;
+    coupon.nva = nva;
     const RevalidationJob job{QStringLiteral("QX7Z2K"), QStringLiteral("CHEN/MEI MS"), kTicket};
 
     const QString response = RevalidateCoupon(host.conversation, work, job, coupon, entry);
@@ -754,7 +763,7 @@ void TestRevalidate::serviceRecordsEachCoupon() {
     QCOMPARE(last.recordLocator, QStringLiteral("QX7Z2K"));
     QCOMPARE(last.passenger, QStringLiteral("CHEN/MEI MS"));
     QCOMPARE(last.ticket, ticket);
-    QCOMPARE(last.coupons, QStringLiteral("3"));
+    QCOMPARE(last.coupons, couponNumber);
     QCOMPARE(last.detail, detail);
     QCOMPARE(last.outcome, outcome);
     QCOMPARE(last.hostLine, hostLine);
